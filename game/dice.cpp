@@ -1,0 +1,111 @@
+#include "game/game.h"
+
+namespace pulograd {
+
+namespace {
+
+constexpr std::int32_t DrawsPerTumble = 100;
+constexpr std::int32_t SettleWait = 1000;
+
+// Marks the human's own throw as a human command in progress, so that a reset, load or undo
+// cannot pull the game away from under the tumbling die; the flag returns to what it was.
+class HumanCommand {
+  public:
+    HumanCommand(bool& busy, bool active) : busy_(busy), previous_(busy) {
+        if (active) {
+            busy_ = true;
+        }
+    }
+    ~HumanCommand() { busy_ = previous_; }
+    HumanCommand(const HumanCommand&) = delete;
+    HumanCommand& operator=(const HumanCommand&) = delete;
+
+  private:
+    bool& busy_;
+    bool previous_;
+};
+
+} // namespace
+
+void Game::ThrowDie() {
+    if (GameOver || Closing || !IsColour(ColourToMove)) {
+        return;
+    }
+    window_.StopReminderTimer();
+    while (Paused && !Closing) {
+        window_.WaitForEvents();
+    }
+    if (Closing) {
+        return;
+    }
+    const HumanCommand command(HumanBusy, ColourToMove == HumanColour);
+    SetPhase(-1);
+    window_.ProcessEvents();
+
+    const std::int32_t tumbles = Random.RandomInt(5) + 5;
+    const std::int32_t baseAngle = Random.RandomInt(9) * 10;
+    view_.NewDieSprite();
+    const std::string kept = KeepAndEmptyStatus();
+    view_.PlayCue(3, false);
+    for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
+        if (Closing) {
+            return;
+        }
+        // A hundred draws, of which only the last counts: the ninety-nine before it only move
+        // the generator on, one step each.
+        Random.Discard(DrawsPerTumble - 1);
+        DieValue = DieFromDraw(Random.RandomInt(DieDrawRange));
+        const std::int32_t angle = Random.RandomInt(60) + baseAngle - 30;
+        DieFace = DieValue;
+        DieOwner = ColourToMove;
+        view_.DrawDie(DieValue, angle, ColourToMove);
+        window_.ProcessEvents();
+    }
+    if (Closing) {
+        return;
+    }
+    SetStatus(kept);
+    window_.ProcessEvents();
+    observer_->DieSettled(ColourToMove, DieValue);
+
+    if (ColourToMove != HumanColour) {
+        window_.Sleep(SettleWait);
+    } else {
+        BuildSnapshot(CurrentSnapshot, 1);
+        UndoSnapshot = CurrentSnapshot;
+        RestartReminder();
+    }
+    ContinueAfterThrow(true);
+}
+
+void Game::ContinueAfterThrow(bool afterTumble) {
+    for (std::int32_t number = 1; number <= 4; ++number) {
+        if (CanMove(tools.Pawn(ColourToMove, number))) {
+            SetPhase(1);
+            ComputerTurn();
+            window_.ProcessEvents();
+            return;
+        }
+    }
+    if (DieValue == 6) {
+        SetPhase(0);
+        GiveTurn(ColourToMove);
+        return;
+    }
+    // The human gets a moment to see the useless throw before the turn passes.
+    if (afterTumble && ColourToMove == HumanColour) {
+        window_.Sleep(SettleWait);
+    }
+    window_.ProcessEvents();
+    SetPhase(0);
+    GiveTurn(NextColour(ColourToMove));
+}
+
+void Game::RedrawDie() {
+    view_.NewDieSprite();
+    if (DieFace >= 1 && DieFace <= 6 && IsColour(DieOwner)) {
+        view_.DrawDie(DieFace, Random.RandomInt(9) * 10, DieOwner);
+    }
+}
+
+} // namespace pulograd

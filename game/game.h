@@ -1,0 +1,133 @@
+#pragma once
+
+#include "game/boardview.h"
+#include "game/colours.h"
+#include "game/gameobserver.h"
+#include "game/gamewindow.h"
+#include "game/random.h"
+#include "game/tools.h"
+#include "saves/gamesnapshot.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pulograd {
+
+// Status texts of the line over the board.
+namespace status {
+inline constexpr std::string_view PickColour = "Избери си цвят!";
+inline constexpr std::string_view Throw = "Хвърляй!";
+inline constexpr std::string_view Move = "Мести!";
+inline constexpr std::string_view Pause = "Пауза!";
+} // namespace status
+
+// The die from a draw of 0 to 59999: 1 to 7 by the formula, the one 7 made a 6.
+inline constexpr std::int32_t DieDrawRange = 60000;
+constexpr std::int32_t DieFromDraw(std::int32_t draw) {
+    const std::int32_t value = (draw + 10001) / 10000;
+    return value < 1 ? 1 : value > 6 ? 6 : value;
+}
+
+inline constexpr std::string_view UnreadableFileMessage = "Не мога да разбера какъв е този файл!";
+
+// One game: the tables, the turn state of the main window and the rules that drive a turn from
+// the colour choice to the game-over call. A turn is a chain of nested calls (GiveTurn, ThrowDie,
+// ComputerTurn, ExecuteMove, GiveTurn, ...) that processes window events while it animates; the
+// flags and the colour to move are the guards that keep commands arriving meanwhile harmless.
+class Game {
+  public:
+    Game(BoardView& view, GameWindow& window);
+
+    // Tools that want to follow the game; nullptr for none.
+    void SetObserver(GameObserver* observer) { observer_ = observer ? observer : &silent_; }
+
+    // The tables.
+    Tools tools;
+
+    // The turn state.
+    PlayerColour ColourToMove = NoColour;
+    std::int32_t TurnPhase = -1; // -1 nothing to do, 0 throw, 1 move a pawn
+    PlayerColour HumanColour = NoColour;
+    std::int32_t PlayerCount = 4;
+    std::int32_t BoardRotation = 0;
+    std::int32_t DieValue = 0;
+    std::int32_t DieFace = 0;
+    PlayerColour DieOwner = NoColour;
+    bool Paused = false;
+    bool GameOver = false;
+    bool HumanBusy = false;
+    bool Closing = false;
+    bool ResizeAllowed = false;
+    std::int64_t WaitStart = 0;
+    std::int64_t WaitInterval = FirstReminderAfter;
+    GameSnapshot CurrentSnapshot;
+    GameSnapshot UndoSnapshot;
+    RandomGenerator Random;
+
+    static constexpr std::int64_t FirstReminderAfter = 4000;
+    static constexpr std::int64_t ReminderGrowth = 10000;
+
+    // Turn controller.
+    void FormShow(std::uint64_t seed);
+    static PlayerColour QuadrantColour(std::int32_t x, std::int32_t y);
+    void ImageMouseMove(std::int32_t x, std::int32_t y);
+    void ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y);
+    void GiveTurn(PlayerColour colour);
+    void SetPhase(std::int32_t phase);
+    void SetUpPlayers();
+    void ResetGame(bool guarded);
+    void RestartReminder();
+    void tDelayTimer();
+    void miNewGameClick();
+    void miPauseClick();
+    void ApplyPause();
+
+    // Dice.
+    void ThrowDie();
+
+    // Moves, for ColourToMove and DieValue.
+    bool CanMove(const PawnRecord& pawn) const;
+    std::int32_t TargetSquare(const PawnRecord& pawn) const;
+    std::int32_t FirstFreeHomeSlot() const;
+    // Moves pawn `number` of ColourToMove, for which CanMove holds, and hands the turn on.
+    void ExecuteMove(std::int32_t number);
+    void CheckFinished();
+
+    // Computer player.
+    void ComputerTurn();
+
+    // Human input: a click anywhere on the board, the Space key, and a press on one of the
+    // human's pawn sprites (`hit` when the press met an opaque pixel of its picture).
+    void ImageClick();
+    void SpacePressed();
+    void PawnMouseDown(std::int32_t number, bool hit);
+
+    // Snapshots.
+    void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
+    void ApplySnapshot(const GameSnapshot& record);
+
+  private:
+    void GiveTurn(PlayerColour colour, std::int32_t skipped);
+    void FirstTurnSetUp();
+    void CreatePawnSprites();
+    // Writes the status line, or "Пауза!" while paused.
+    void SetStatus(std::string_view text);
+    std::string KeepAndEmptyStatus();
+    void RedrawDie();
+    // Resumes as after a throw of DieValue: the move is due, another throw, or the next colour.
+    void ContinueAfterThrow(bool afterTumble);
+    void WalkOnTrack(PawnRecord& pawn);
+    void WalkInHomeRow(PawnRecord& pawn);
+    void ArriveHome(PawnRecord& pawn);
+    void CaptureOn(std::int32_t square);
+    void EndGame(bool won);
+
+    BoardView& view_;
+    GameWindow& window_;
+    GameObserver silent_;
+    GameObserver* observer_ = &silent_;
+    std::string pausedStatusText_;
+};
+
+} // namespace pulograd

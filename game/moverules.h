@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/tools.h"
+
+#include <cstdint>
+
+namespace pulograd {
+
+// The rules of movement as plain functions of the position, so that the local game, the computer
+// player and the network game ask the same questions.
+
+// The lowest of home slots 2, 3, 4 that none of the colour's home pawns holds; 0 when all are held.
+std::int32_t FirstFreeHomeSlot(const Tools& tools, PlayerColour colour);
+
+// Whether the pawn has a legal move with the die.
+bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
+
+// For a track pawn, the square reached with the die; -1 when the walk turns into the home row.
+std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
+
+// The track square after the given one: 56 is followed by 1.
+constexpr std::int32_t NextTrackSquare(std::int32_t square) {
+    return square % 56 + 1;
+}
+
+} // namespace pulograd

@@ -1,0 +1,250 @@
+#include "game/game.h"
+
+namespace pulograd {
+
+namespace {
+
+constexpr std::int32_t BoardCentre = 275;
+
+} // namespace
+
+Game::Game(BoardView& view, GameWindow& window) : view_(view), window_(window) {}
+
+void Game::FormShow(std::uint64_t seed) {
+    Random.Seed(seed);
+    WaitInterval = FirstReminderAfter;
+    CurrentSnapshot.Clear();
+    UndoSnapshot.Clear();
+    Paused = false;
+    ResizeAllowed = true;
+    GameOver = false;
+    for (PawnRecord& pawn : tools.Pawns) {
+        pawn.sprite = NoSprite;
+    }
+    HumanBusy = false;
+    view_.InitBoardView();
+    SetPhase(-1);
+    GiveTurn(NoColour);
+    window_.ResetLabels();
+}
+
+PlayerColour Game::QuadrantColour(std::int32_t x, std::int32_t y) {
+    if (x >= BoardCentre && y >= BoardCentre) {
+        return Blue;
+    }
+    if (x <= BoardCentre && y >= BoardCentre) {
+        return Green;
+    }
+    if (x <= BoardCentre && y <= BoardCentre) {
+        return Yellow;
+    }
+    return Red;
+}
+
+void Game::ImageMouseMove(std::int32_t x, std::int32_t y) {
+    if (ColourToMove != NoColour || Paused) {
+        return;
+    }
+    const auto colour = static_cast<std::size_t>(QuadrantColour(x, y));
+    window_.SetColourLabel(ColourName[colour], LabelColour[colour]);
+    window_.SetColourLabelVisible(true);
+}
+
+void Game::ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y) {
+    if (rightButton) {
+        window_.BossKey();
+        return;
+    }
+    if (ColourToMove != NoColour || Paused) {
+        return;
+    }
+    HumanColour = QuadrantColour(x, y);
+    window_.SetColourLabelVisible(false);
+    SetPhase(0);
+    GiveTurn(HumanColour);
+}
+
+void Game::GiveTurn(PlayerColour colour) {
+    GiveTurn(colour, 0);
+}
+
+void Game::GiveTurn(PlayerColour colour, std::int32_t skipped) {
+    const PlayerColour previous = ColourToMove;
+    ColourToMove = colour;
+    if (colour == NetworkColour) {
+        window_.SetStatusVisible(false);
+        window_.SetColourLabelVisible(false);
+    } else {
+        window_.SetStatusVisible(true);
+    }
+    if (colour > 0 && previous == NoColour) {
+        FirstTurnSetUp();
+    }
+    if (colour == NoColour) {
+        SetStatus(status::PickColour);
+    } else if (colour == HumanColour) {
+        if (TurnPhase == 0) {
+            BuildSnapshot(CurrentSnapshot, 0);
+            SetStatus(status::Throw);
+        } else {
+            SetStatus(TurnPhase == 1 ? status::Move : std::string_view{});
+        }
+        if (!Paused) {
+            RestartReminder();
+        }
+        HumanBusy = false;
+    } else if (IsColour(colour)) {
+        if (tools.Status(colour) != 0) {
+            // Colours that finished or do not play are passed over; the human's never is, so the
+            // round ends there. The count only stops a table in which nobody is left to play.
+            if (skipped < 4) {
+                GiveTurn(NextColour(colour), skipped + 1);
+            }
+            return;
+        }
+        SetStatus({});
+        if (TurnPhase == 0) {
+            ThrowDie();
+        }
+    }
+}
+
+void Game::FirstTurnSetUp() {
+    window_.SetPlayersMenuEnabled(false);
+    BoardRotation = BoardRotationFor(HumanColour);
+    view_.AnimateBoardTurn(BoardRotation);
+    tools.Geometry.BuildBoardGeometry(BoardRotation);
+    SetUpPlayers();
+}
+
+void Game::SetUpPlayers() {
+    const std::int32_t checked = window_.CheckedPlayerCount();
+    PlayerCount = checked == 2 || checked == 3 ? checked : 4;
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        const bool partner = colour == HumanColour || colour == OppositeColour(HumanColour);
+        const bool plays =
+            PlayerCount == 4 || partner || (PlayerCount == 3 && colour == NextColour(HumanColour));
+        tools.Status(colour) = plays ? 0 : -1;
+    }
+    CreatePawnSprites();
+}
+
+void Game::CreatePawnSprites() {
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        for (std::int32_t number = 1; number <= 4; ++number) {
+            const SpriteId sprite = view_.CreatePawnSprite(
+                colour, number, tools.Status(colour) == -1, colour == HumanColour);
+            tools.Pawn(colour, number) = {sprite, Yard, number, colour, number};
+            const auto c = static_cast<std::size_t>(colour);
+            view_.PlaceSprite(sprite,
+                              tools.Geometry.YardSpots[c][static_cast<std::size_t>(number)]);
+        }
+    }
+}
+
+void Game::SetPhase(std::int32_t phase) {
+    TurnPhase = phase;
+    if (ColourToMove != HumanColour) {
+        return;
+    }
+    if (phase == 0) {
+        BuildSnapshot(CurrentSnapshot, 0);
+        SetStatus(status::Throw);
+    } else {
+        SetStatus(phase == 1 ? status::Move : std::string_view{});
+    }
+}
+
+void Game::SetStatus(std::string_view text) {
+    window_.SetStatusText(Paused ? status::Pause : text);
+}
+
+std::string Game::KeepAndEmptyStatus() {
+    std::string kept = window_.StatusText();
+    SetStatus({});
+    window_.ProcessEvents();
+    return kept;
+}
+
+void Game::ResetGame(bool guarded) {
+    if (guarded && (ColourToMove != HumanColour || HumanBusy)) {
+        return;
+    }
+    CurrentSnapshot.Clear();
+    UndoSnapshot.Clear();
+    SetPhase(-1);
+    GiveTurn(NoColour);
+    if (Paused) {
+        Paused = false;
+        window_.SetPauseChecked(false);
+        ApplyPause();
+    }
+    ResizeAllowed = true;
+    GameOver = false;
+    view_.ResetBoardView();
+    for (PawnRecord& pawn : tools.Pawns) {
+        pawn.sprite = NoSprite;
+    }
+    HumanBusy = false;
+    window_.SetClientArea550();
+    SetPhase(-1);
+    GiveTurn(NoColour);
+    window_.ResetLabels();
+    window_.SetPlayersMenuEnabled(true);
+}
+
+void Game::RestartReminder() {
+    window_.StopReminderTimer();
+    WaitStart = window_.Now();
+    WaitInterval = FirstReminderAfter;
+    window_.StartReminderTimer();
+}
+
+void Game::tDelayTimer() {
+    window_.StopReminderTimer();
+    window_.ProcessEvents();
+    // A pause that began during the human's throw finds the timer restarted by the throw; the
+    // reminder must still wait for the pause to end, which restarts it.
+    if (ColourToMove != HumanColour || Paused) {
+        return;
+    }
+    if (window_.Now() - WaitStart > WaitInterval) {
+        view_.PlayCue(4, true);
+        WaitStart = window_.Now();
+        WaitInterval += ReminderGrowth;
+    }
+    window_.StartReminderTimer();
+}
+
+void Game::miNewGameClick() {
+    window_.DeleteAutosave();
+    ResetGame(true);
+}
+
+void Game::miPauseClick() {
+    if (ColourToMove == NoColour) {
+        return;
+    }
+    Paused = !Paused;
+    window_.SetPauseChecked(Paused);
+    ApplyPause();
+}
+
+void Game::ApplyPause() {
+    if (Paused) {
+        window_.StopReminderTimer();
+        view_.ApplyPause(true);
+        window_.SetColourLabelVisible(false);
+        pausedStatusText_ = window_.StatusText();
+        window_.SetStatusText(status::Pause);
+        return;
+    }
+    view_.ApplyPause(false);
+    if (ColourToMove == NoColour) {
+        window_.SetColourLabelVisible(true);
+    }
+    window_.SetStatusText(pausedStatusText_);
+    RestartReminder();
+}
+
+} // namespace pulograd

@@ -1,0 +1,57 @@
+#include "game/game.h"
+
+namespace pulograd {
+
+void Game::ImageClick() {
+    if (ColourToMove != HumanColour) {
+        return;
+    }
+    if (Paused) {
+        miPauseClick();
+    }
+    if (TurnPhase == 0) {
+        ThrowDie();
+    }
+}
+
+void Game::SpacePressed() {
+    if (!IsColour(ColourToMove) || ColourToMove != HumanColour || HumanBusy) {
+        return;
+    }
+    HumanBusy = true;
+    if (TurnPhase == 0) {
+        ThrowDie();
+    } else if (TurnPhase == 1) {
+        std::int32_t inYard = 0;
+        std::int32_t movable = 0;
+        std::int32_t onlyMovable = 0;
+        for (std::int32_t number = 1; number <= 4; ++number) {
+            const PawnRecord& pawn = tools.Pawn(HumanColour, number);
+            inYard += pawn.state == Yard;
+            if (CanMove(pawn)) {
+                ++movable;
+                onlyMovable = number;
+            }
+        }
+        if (inYard == 4) {
+            ExecuteMove(1);
+        } else if (movable == 1) {
+            ExecuteMove(onlyMovable);
+        }
+    }
+    HumanBusy = false;
+}
+
+void Game::PawnMouseDown(std::int32_t number, bool hit) {
+    if (Paused || GameOver || HumanBusy || ColourToMove != HumanColour || TurnPhase != 1 ||
+        DieValue == 0) {
+        return;
+    }
+    HumanBusy = true;
+    if (hit && number >= 1 && number <= 4 && CanMove(tools.Pawn(HumanColour, number))) {
+        ExecuteMove(number);
+    }
+    HumanBusy = false;
+}
+
+} // namespace pulograd

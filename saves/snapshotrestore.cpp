@@ -1,0 +1,69 @@
+#include "game/game.h"
+
+namespace pulograd {
+
+void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
+    target.WriteSignature();
+    target.SetDateTime(window_.LocalDateTime());
+    target.SetPlayerCount(PlayerCount);
+    target.SetHumanColour(HumanColour);
+    target.SetDieFace(DieFace);
+    target.SetDieOwner(DieOwner);
+    target.SetPhase(phase);
+    for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
+        target.SetPawn(index, tools.Pawns[index]);
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        target.SetColourStatus(colour, tools.Status(colour));
+    }
+}
+
+void Game::ApplySnapshot(const GameSnapshot& record) {
+    // Later steps rebuild CurrentSnapshot, which may be the record itself.
+    const GameSnapshot copy = record;
+    PlayerCount = copy.PlayerCount();
+    if (PlayerCount < 2 || PlayerCount > 4) {
+        window_.ShowMessage(UnreadableFileMessage);
+        return;
+    }
+    window_.CheckPlayerCount(PlayerCount);
+    window_.SetColourLabelVisible(false);
+
+    // A running game on the human's turn is reset, also when the record's human plays another
+    // colour: the board then turns for that colour and its pawns take the presses.
+    const bool resetRuns = ColourToMove != NoColour && ColourToMove == HumanColour && !HumanBusy;
+    HumanColour = copy.HumanColour();
+    if (resetRuns) {
+        ResetGame(false);
+    }
+    GiveTurn(HumanColour);
+
+    DieValue = copy.DieFace();
+    DieFace = copy.DieFace();
+    DieOwner = copy.DieOwner();
+    RedrawDie();
+
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        tools.Status(colour) = copy.ColourStatus(colour);
+    }
+    for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
+        PawnRecord& pawn = tools.Pawns[index];
+        const PawnRecord stored = copy.Pawn(index);
+        pawn.state = stored.state;
+        pawn.square = stored.square;
+        pawn.colour = stored.colour;
+        pawn.number = stored.number;
+        if (tools.Status(static_cast<PlayerColour>(index / 4 + 1)) >= 0) {
+            view_.DrawPawn(pawn, false);
+        }
+    }
+
+    if (copy.Phase() == 0) {
+        SetPhase(0);
+        return;
+    }
+    SetPhase(1);
+    ContinueAfterThrow(false);
+}
+
+} // namespace pulograd

@@ -1,0 +1,324 @@
+#include "tests/support/gamefixture.h"
+
+namespace pulograd::testing {
+namespace {
+
+class MoveExecutionTest : public GameFixture {
+  protected:
+    // The human plays green: green enters on 1 and turns in after 56; blue after 14, red after
+    // 28, yellow after 42.
+    MoveExecutionTest() { PickColour(Green); }
+
+    const PawnRecord& Settled(PlayerColour colour, std::int32_t number) const {
+        return probe.settled->Pawn(colour, number);
+    }
+};
+
+TEST_F(MoveExecutionTest, EnteringCapturesEveryOtherColourOnTheStartSquare) {
+    Put(Blue, 1, Track, 1);
+    Put(Yellow, 2, Track, 1);
+    SetMove(Green, 6);
+    game.PawnMouseDown(1, true);
+    ASSERT_TRUE(probe.settled);
+    EXPECT_EQ(Settled(Green, 1), (PawnRecord{Settled(Green, 1).sprite, Track, 1, Green, 1}));
+    EXPECT_EQ(Settled(Yellow, 2).state, Yard);
+    EXPECT_EQ(Settled(Yellow, 2).square, 2);
+    EXPECT_EQ(Settled(Blue, 1).state, Yard);
+    EXPECT_EQ(LogUntilSettled("AnimateCapture"),
+              (std::vector<std::string>{"AnimateCapture 2/2", "AnimateCapture 4/1"}));
+    // The captured pawns are put exactly on their yard places (rotation 0).
+    const std::vector<std::string> places = LogUntilSettled("PlaceSprite");
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].substr(places[0].rfind(' ')), " 113,81");
+    EXPECT_EQ(places[1].substr(places[1].rfind(' ')), " 404,404");
+    // An entry neither walks nor plays the step cue, and gives another throw.
+    EXPECT_TRUE(LogUntilSettled("PlayCue 2").empty());
+    EXPECT_EQ(probe.settledAt, 0);
+    EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(game.TurnPhase, 0);
+    EXPECT_EQ(window.status, "Хвърляй!");
+}
+
+TEST_F(MoveExecutionTest, EnteringOntoAnOwnPawnStacks) {
+    Put(Green, 2, Track, 1);
+    SetMove(Green, 6);
+    game.PawnMouseDown(1, true);
+    EXPECT_TRUE(LogUntilSettled("AnimateCapture").empty());
+    EXPECT_EQ(Settled(Green, 2).state, Track);
+    EXPECT_EQ(Settled(Green, 1).square, 1);
+}
+
+TEST_F(MoveExecutionTest, AWalkCapturesOnlyWhereItEnds) {
+    Put(Green, 1, Track, 10);
+    Put(Red, 1, Track, 11);
+    Put(Blue, 1, Track, 13);
+    Put(Yellow, 3, Track, 13);
+    SetMove(Green, 3);
+    game.PawnMouseDown(1, true);
+    EXPECT_EQ(Settled(Red, 1).state, Track);
+    EXPECT_EQ(Settled(Blue, 1).state, Yard);
+    EXPECT_EQ(Settled(Yellow, 3).state, Yard);
+    EXPECT_EQ(LogUntilSettled("AnimateCapture"),
+              (std::vector<std::string>{"AnimateCapture 2/3", "AnimateCapture 4/1"}));
+    EXPECT_EQ(LogUntilSettled("DrawPawn 3/1"),
+              (std::vector<std::string>{"DrawPawn 3/1 1:10 moving", "DrawPawn 3/1 1:11 moving",
+                                        "DrawPawn 3/1 1:12 moving", "DrawPawn 3/1 1:13 moving",
+                                        "DrawPawn 3/1 1:13 rest"}));
+    EXPECT_EQ(LogUntilSettled("PlayCue"), (std::vector<std::string>{"PlayCue 2 bg"}));
+    EXPECT_EQ(probe.settledAt, 60);
+    // After the human's move the next colour in play throws at once.
+    ASSERT_GE(probe.events.size(), 2u);
+    EXPECT_EQ(probe.events[1].substr(0, 7), "throw 4");
+}
+
+TEST_F(MoveExecutionTest, WorkedWalks) {
+    struct Case {
+        PlayerColour colour;
+        PawnState state;
+        std::int32_t square;
+        std::int32_t die;
+        std::vector<std::string> draws; // of the moved pawn, until it rests
+        std::int32_t dieLeft;
+        std::vector<std::int32_t> otherHomeSlots; // of green's pawns 2 to 4, 0 in the yard
+    };
+    const Case cases[] = {
+        {Green,
+         Track,
+         55,
+         4,
+         {"1:55 moving", "1:56 moving", "2:1 moving", "2:2 moving", "2:3 moving", "2:3 rest"},
+         3,
+         {}},
+        {Green,
+         Track,
+         56,
+         6,
+         {"1:56 moving", "2:1 moving", "2:2 moving", "2:3 moving", "2:4 moving", "2:5 moving",
+          "3:1 rest", "3:1 rest"},
+         1,
+         {}},
+        {Green,
+         HomeRow,
+         3,
+         3,
+         {"2:3 moving", "2:4 moving", "2:5 moving", "3:1 rest", "3:1 rest"},
+         1,
+         {1}},
+        {Green,
+         HomeRow,
+         3,
+         4,
+         {"2:3 moving", "2:4 moving", "2:5 moving", "3:3 rest", "3:3 rest"},
+         2,
+         {2}},
+        {Green, Home, 1, 1, {"3:1 moving", "3:4 rest", "3:4 rest"}, 1, {2, 3}},
+        {Green, HomeRow, 5, 1, {"2:5 moving", "3:1 rest", "3:1 rest"}, 1, {1}},
+        {Yellow,
+         Track,
+         41,
+         3,
+         {"1:41 moving", "1:42 moving", "2:1 moving", "2:2 moving", "2:2 rest"},
+         2,
+         {}},
+        {Blue,
+         Track,
+         55,
+         3,
+         {"1:55 moving", "1:56 moving", "1:1 moving", "1:2 moving", "1:2 rest"},
+         3,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " from " << c.state << ":"
+                                          << c.square << " with " << c.die);
+        game.ResetGame(false);
+        PickColour(Green);
+        probe.settled.reset();
+        for (std::size_t i = 0; i < c.otherHomeSlots.size(); ++i) {
+            Put(c.colour, static_cast<std::int32_t>(i) + 2, Home, c.otherHomeSlots[i]);
+        }
+        Put(c.colour, 1, c.state, c.square);
+        SetMove(c.colour, c.die);
+        if (c.colour == Green) {
+            game.PawnMouseDown(1, true);
+        } else {
+            game.ExecuteMove(1);
+        }
+        ASSERT_TRUE(probe.settled);
+        std::vector<std::string> draws;
+        for (const std::string& line :
+             LogUntilSettled("DrawPawn " + std::to_string(c.colour) + "/1 ")) {
+            draws.push_back(line.substr(line.find(' ', 9) + 1));
+        }
+        EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(probe.dieValueAtSettle, c.dieLeft);
+    }
+}
+
+TEST_F(MoveExecutionTest, AWalkIntoTheHomeRowStartsTheStepCueAgain) {
+    Put(Green, 1, Track, 55);
+    SetMove(Green, 4);
+    game.PawnMouseDown(1, true);
+    EXPECT_EQ(LogUntilSettled("PlayCue"),
+              (std::vector<std::string>{"PlayCue 2 bg", "PlayCue 2 bg"}));
+}
+
+TEST_F(MoveExecutionTest, TheStatusLineIsEmptyWhileAPawnWalks) {
+    Put(Green, 1, Track, 20);
+    SetMove(Green, 2);
+    game.SetPhase(1);
+    std::vector<std::string> seen;
+    window.onEvents = [&] {
+        if (!probe.settled) {
+            seen.push_back(window.status);
+        }
+    };
+    game.PawnMouseDown(1, true);
+    // Every round of events during the walk sees an empty line; the last, once the pawn is at
+    // rest, sees the kept text back.
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), "Мести!");
+    seen.pop_back();
+    EXPECT_EQ(seen, std::vector<std::string>(seen.size(), ""));
+}
+
+TEST_F(MoveExecutionTest, PawnsLeftBehindOnASharedSquareAreRedrawn) {
+    Put(Green, 1, Track, 10);
+    Put(Green, 2, Track, 10);
+    SetMove(Green, 2);
+    game.PawnMouseDown(1, true);
+    const std::vector<std::string> afterSettle(view.log.begin() + probe.logLength, view.log.end());
+    ASSERT_FALSE(afterSettle.empty());
+    EXPECT_EQ(afterSettle.front(), "DrawPawn 3/2 1:10 rest");
+}
+
+TEST_F(MoveExecutionTest, ASixIntoTheHomeRowStillGivesAnotherThrow) {
+    Put(Green, 1, Track, 53);
+    SetMove(Green, 6);
+    game.PawnMouseDown(1, true);
+    EXPECT_EQ(Settled(Green, 1).state, HomeRow);
+    EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(game.TurnPhase, 0);
+    EXPECT_EQ(window.status, "Хвърляй!");
+}
+
+TEST_F(MoveExecutionTest, NoEntryWithoutASix) {
+    SetMove(Green, 5);
+    game.ExecuteMove(1);
+    EXPECT_FALSE(probe.settled);
+    EXPECT_EQ(game.tools.Pawn(Green, 1).state, Yard);
+    EXPECT_EQ(game.ColourToMove, Green);
+}
+
+TEST_F(MoveExecutionTest, TheHumanFinishingFirstWins) {
+    Put(Green, 1, Home, 1);
+    Put(Green, 2, Home, 2);
+    Put(Green, 3, Home, 3);
+    Put(Green, 4, HomeRow, 5);
+    SetMove(Green, 2);
+    game.PawnMouseDown(4, true);
+    EXPECT_TRUE(game.GameOver);
+    EXPECT_EQ(game.tools.Status(Green), 1);
+    EXPECT_TRUE(view.Lines("ShowPlaceNumber").empty());
+    EXPECT_EQ(view.log.back(), "ShowGameOver won");
+    EXPECT_EQ(probe.events.back(), "end won");
+    // Nothing moves once the game is over.
+    game.TurnPhase = 0;
+    game.ImageClick();
+    game.ComputerTurn();
+    EXPECT_EQ(view.log.back(), "ShowGameOver won");
+}
+
+TEST_F(MoveExecutionTest, TwoPawnsInSlotOneHaveNotFinished) {
+    Put(Green, 1, Home, 1);
+    Put(Green, 2, Home, 2);
+    Put(Green, 3, Home, 3);
+    Put(Green, 4, HomeRow, 5);
+    SetMove(Green, 1);
+    game.PawnMouseDown(4, true);
+    EXPECT_EQ(Settled(Green, 4).square, 1);
+    EXPECT_FALSE(game.GameOver);
+    EXPECT_EQ(game.tools.Status(Green), 0);
+    // The next one moves a slot-1 pawn to slot 4, and green has finished.
+    SetMove(Green, 1);
+    game.ColourToMove = Green;
+    game.PawnMouseDown(1, true);
+    EXPECT_TRUE(game.GameOver);
+    EXPECT_EQ(game.tools.Pawn(Green, 1).square, 4);
+}
+
+TEST_F(MoveExecutionTest, ComputerPlacesThenTheThirdColourEndsTheGame) {
+    const auto finish = [&](PlayerColour colour) {
+        Put(colour, 1, Home, 1);
+        Put(colour, 2, Home, 2);
+        Put(colour, 3, Home, 3);
+        Put(colour, 4, Home, 1);
+        SetMove(colour, 1);
+        game.ExecuteMove(4);
+    };
+    finish(Red);
+    EXPECT_EQ(game.tools.Status(Red), 1);
+    EXPECT_EQ(view.Lines("ShowPlaceNumber"), (std::vector<std::string>{"ShowPlaceNumber 1 1"}));
+    EXPECT_FALSE(game.GameOver);
+    // Play went on to the human, and red no longer throws.
+    EXPECT_EQ(game.ColourToMove, Green);
+    finish(Yellow);
+    EXPECT_EQ(game.tools.Status(Yellow), 2);
+    EXPECT_FALSE(game.GameOver);
+    probe.events.clear();
+    finish(Blue);
+    EXPECT_EQ(game.tools.Status(Blue), 3);
+    EXPECT_EQ(view.Lines("ShowPlaceNumber").back(), "ShowPlaceNumber 4 3");
+    EXPECT_EQ(view.log.back(), "ShowGameOver lost");
+    EXPECT_TRUE(game.GameOver);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"move 4 4", "place 4 3", "end lost"}));
+    // The game ended on a computer's move: the guarded reset is refused.
+    game.ResetGame(true);
+    EXPECT_TRUE(game.GameOver);
+    EXPECT_EQ(game.ColourToMove, Blue);
+}
+
+TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
+    game.tools.Status(Red) = 1;
+    Put(Green, 1, Home, 1);
+    Put(Green, 2, Home, 2);
+    Put(Green, 3, Home, 3);
+    Put(Green, 4, Home, 1);
+    SetMove(Green, 1);
+    const std::int64_t before = window.clock;
+    game.PawnMouseDown(4, true);
+    EXPECT_EQ(game.tools.Status(Green), 2);
+    EXPECT_EQ(view.Lines("ShowPlaceNumber"), (std::vector<std::string>{"ShowPlaceNumber 3 2"}));
+    EXPECT_EQ(view.log.back(), "ShowGameOver lost");
+    // One 20 ms step and the second the place number stays.
+    EXPECT_EQ(window.clock - before, 1020);
+}
+
+TEST_F(MoveExecutionTest, InAGameOfTwoTheHumanPlaysOnAloneAfterTheComputerFinishes) {
+    game.ResetGame(false);
+    PickColour(Green, 2);
+    Put(Red, 1, Home, 1);
+    Put(Red, 2, Home, 2);
+    Put(Red, 3, Home, 3);
+    Put(Red, 4, Home, 1);
+    SetMove(Red, 1);
+    game.ExecuteMove(4);
+    EXPECT_EQ(game.tools.Status(Red), 1);
+    EXPECT_FALSE(game.GameOver);
+    for (int throwCount = 0; throwCount < 20; ++throwCount) {
+        probe.events.clear();
+        game.ImageClick();
+        for (const std::string& event : probe.events) {
+            if (event.rfind("throw", 0) == 0) {
+                EXPECT_EQ(event.substr(0, 7), "throw 3");
+            }
+        }
+        if (game.TurnPhase == 1) {
+            break;
+        }
+        EXPECT_EQ(game.ColourToMove, Green);
+    }
+}
+
+} // namespace
+} // namespace pulograd::testing

@@ -1,0 +1,300 @@
+#include "saves/gamesnapshot.h"
+#include "tests/support/gamefixture.h"
+
+#include <functional>
+
+namespace pulograd::testing {
+namespace {
+
+using SnapshotTest = GameFixture;
+
+TEST(SnapshotLayoutTest, TheSignatureIsSeventyTwoWindows1251Characters) {
+    const auto signature = SnapshotSignature();
+    ASSERT_EQ(signature.size(), 73u);
+    EXPECT_EQ(signature[0], 72);
+    // "Пулоград:" in Windows-1251.
+    const std::uint8_t start[] = {0xCF, 0xF3, 0xEB, 0xEE, 0xE3, 0xF0, 0xE0, 0xE4, ':'};
+    EXPECT_TRUE(std::equal(std::begin(start), std::end(start), signature.begin() + 1));
+    // "... версия 1.01"
+    EXPECT_EQ(signature[72], '1');
+    EXPECT_EQ(signature[69], '1');
+    EXPECT_EQ(signature[70], '.');
+}
+
+TEST_F(SnapshotTest, BuildWritesEveryFieldAtItsOffset) {
+    PickColour(Yellow, 3);
+    Put(Yellow, 2, Track, 17);
+    Put(Red, 4, Home, 3);
+    game.tools.Status(Blue) = 2;
+    game.DieFace = 5;
+    game.DieOwner = Red;
+    GameSnapshot record;
+    game.BuildSnapshot(record, 1);
+
+    EXPECT_EQ(record.bytes[0], 72);
+    EXPECT_EQ(record.ReadInt32(88), 3);
+    EXPECT_EQ(record.ReadInt32(92), Yellow);
+    EXPECT_EQ(record.ReadInt32(96), 5);
+    EXPECT_EQ(record.ReadInt32(100), Red);
+    EXPECT_EQ(record.bytes[440], 1);
+    EXPECT_EQ(record.DateTime(), window.dateTime);
+    // Yellow pawn 2 is record 5 (104 + 5 * 20); red pawn 4 is record 3.
+    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 4), Track);
+    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 8), 17);
+    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 12), Yellow);
+    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 16), 2);
+    EXPECT_EQ(record.ReadInt32(104 + 3 * 20 + 4), Home);
+    EXPECT_EQ(record.ReadInt32(104 + 3 * 20 + 8), 3);
+    // Sprite fields are never written as anything but 0.
+    for (std::size_t index = 0; index < 16; ++index) {
+        EXPECT_NE(game.tools.Pawns[index].sprite, 0);
+        EXPECT_EQ(record.ReadInt32(104 + index * 20), 0);
+    }
+    EXPECT_EQ(record.ReadInt32(424), -1); // green does not play in this game of three
+    EXPECT_EQ(record.ReadInt32(424 + 12), 2);
+    // The gaps stay zero.
+    for (std::size_t offset = 73; offset < 80; ++offset) {
+        EXPECT_EQ(record.bytes[offset], 0);
+    }
+    for (std::size_t offset = 441; offset < 448; ++offset) {
+        EXPECT_EQ(record.bytes[offset], 0);
+    }
+    EXPECT_TRUE(IsValidSnapshot(record));
+}
+
+TEST_F(SnapshotTest, ValidationRejectsEveryValueThatCouldLeadOutsideATable) {
+    PickColour(Green);
+    GameSnapshot valid;
+    game.BuildSnapshot(valid, 0);
+    ASSERT_TRUE(IsValidSnapshot(valid));
+
+    const auto pawnField = [](std::size_t index, std::size_t field) {
+        return 104 + index * 20 + field * 4;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameSnapshot&)> change;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"length byte 71", [](GameSnapshot& r) { r.bytes[0] = 71; }, false},
+        {"empty record", [](GameSnapshot& r) { r.bytes[0] = 0; }, false},
+        {"one letter off", [](GameSnapshot& r) { r.bytes[5] ^= 1; }, false},
+        {"last letter off", [](GameSnapshot& r) { r.bytes[72] = '2'; }, false},
+        {"players 1", [](GameSnapshot& r) { r.WriteInt32(88, 1); }, false},
+        {"players 5", [](GameSnapshot& r) { r.WriteInt32(88, 5); }, false},
+        {"players 2", [](GameSnapshot& r) { r.WriteInt32(88, 2); }, true},
+        {"human 0", [](GameSnapshot& r) { r.WriteInt32(92, 0); }, false},
+        {"human 5", [](GameSnapshot& r) { r.WriteInt32(92, 5); }, false},
+        {"die face 7", [](GameSnapshot& r) { r.WriteInt32(96, 7); }, false},
+        {"die face -1", [](GameSnapshot& r) { r.WriteInt32(96, -1); }, false},
+        {"die face 0", [](GameSnapshot& r) { r.WriteInt32(96, 0); }, true},
+        {"die owner 5", [](GameSnapshot& r) { r.WriteInt32(100, 5); }, false},
+        {"die owner -1", [](GameSnapshot& r) { r.WriteInt32(100, -1); }, false},
+        {"pawn of another colour", [&](GameSnapshot& r) { r.WriteInt32(pawnField(6, 3), Red); },
+         false},
+        {"pawn of another number", [&](GameSnapshot& r) { r.WriteInt32(pawnField(6, 4), 1); },
+         false},
+        {"track square 0",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(0, 1), Track);
+             r.WriteInt32(pawnField(0, 2), 0);
+         },
+         false},
+        {"track square 57",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(0, 1), Track);
+             r.WriteInt32(pawnField(0, 2), 57);
+         },
+         false},
+        {"track square 56",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(0, 1), Track);
+             r.WriteInt32(pawnField(0, 2), 56);
+         },
+         true},
+        {"home-row square 6",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(1, 1), HomeRow);
+             r.WriteInt32(pawnField(1, 2), 6);
+         },
+         false},
+        {"home-row square 0",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(1, 1), HomeRow);
+             r.WriteInt32(pawnField(1, 2), 0);
+         },
+         false},
+        {"home slot 5",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(2, 1), Home);
+             r.WriteInt32(pawnField(2, 2), 5);
+         },
+         false},
+        {"home slot 4",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(2, 1), Home);
+             r.WriteInt32(pawnField(2, 2), 4);
+         },
+         true},
+        {"unknown state with any square",
+         [&](GameSnapshot& r) {
+             r.WriteInt32(pawnField(3, 1), 9);
+             r.WriteInt32(pawnField(3, 2), 1000);
+         },
+         true},
+        {"a sprite address", [&](GameSnapshot& r) { r.WriteInt32(pawnField(3, 0), 0x1234); }, true},
+        {"standing -2", [](GameSnapshot& r) { r.WriteInt32(424, -2); }, false},
+        {"standing 4", [](GameSnapshot& r) { r.WriteInt32(428, 4); }, false},
+        {"standing 3", [](GameSnapshot& r) { r.WriteInt32(428, 3); }, true},
+        {"phase byte 7", [](GameSnapshot& r) { r.bytes[440] = 7; }, true},
+        {"gap bytes set", [](GameSnapshot& r) { r.bytes[75] = r.bytes[445] = 0xFF; }, true},
+    };
+    for (const Case& c : cases) {
+        GameSnapshot record = valid;
+        c.change(record);
+        EXPECT_EQ(IsValidSnapshot(record), c.valid) << c.what;
+    }
+}
+
+TEST(SnapshotReadTest, TakesTheFirst448BytesAndRefusesFewer) {
+    std::vector<std::uint8_t> data(449, 0x11);
+    GameSnapshot record;
+    EXPECT_TRUE(ReadSnapshot(data, record));
+    EXPECT_EQ(record.bytes[447], 0x11);
+    data.resize(447);
+    EXPECT_FALSE(ReadSnapshot(data, record));
+}
+
+TEST_F(SnapshotTest, AThrowPromptRecordResumesWithTheHumanToThrow) {
+    PickColour(Blue);
+    Put(Blue, 1, Track, 5);
+    Put(Red, 2, Track, 30);
+    Put(Red, 3, Track, 30);
+    game.DieFace = 4;
+    game.DieOwner = Red;
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+
+    game.ResetGame(false);
+    view.log.clear();
+    window.checkedPlayers = 4;
+    game.ApplySnapshot(record);
+    // Applied before a colour was picked: the board turns for the stored colour.
+    EXPECT_EQ(view.Lines("AnimateBoardTurn"), std::vector<std::string>{"AnimateBoardTurn 270"});
+    EXPECT_EQ(game.ColourToMove, Blue);
+    EXPECT_EQ(game.TurnPhase, 0);
+    EXPECT_EQ(window.status, "Хвърляй!");
+    EXPECT_FALSE(window.colourLabelVisible);
+    EXPECT_EQ(game.tools.Pawn(Red, 3).square, 30);
+    EXPECT_EQ(game.tools.Pawn(Blue, 1).state, Track);
+    // The die is drawn anew with the stored face at its owner's spot.
+    const std::vector<std::string> die = view.Lines("DrawDie");
+    ASSERT_EQ(die.size(), 1u);
+    EXPECT_EQ(die[0].substr(0, 10), "DrawDie 4 ");
+    EXPECT_EQ(die[0].back(), '1');
+    // Pawns are placed at rest, stacks included.
+    EXPECT_EQ(view.Lines("DrawPawn 1/3"), std::vector<std::string>{"DrawPawn 1/3 1:30 rest"});
+    // The record built anew at the prompt is the one applied, to the byte.
+    EXPECT_EQ(game.CurrentSnapshot, record);
+}
+
+TEST_F(SnapshotTest, ARecordWithoutADieShowsNone) {
+    PickColour(Green);
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+    EXPECT_EQ(record.DieFace(), 0);
+    view.log.clear();
+    game.ApplySnapshot(record);
+    EXPECT_EQ(view.Lines("NewDieSprite").size(), 1u);
+    EXPECT_TRUE(view.Lines("DrawDie").empty());
+}
+
+TEST_F(SnapshotTest, ARecordAfterASixWithEveryPawnInTheYardLeavesTheHumanToMove) {
+    PickColour(Green);
+    RigThrows({6});
+    game.ImageClick();
+    const GameSnapshot afterThrow = game.UndoSnapshot;
+    ASSERT_EQ(afterThrow.Phase(), 1);
+    game.PawnMouseDown(1, true);
+    probe.settled.reset();
+
+    game.ApplySnapshot(afterThrow);
+    EXPECT_EQ(game.TurnPhase, 1);
+    EXPECT_EQ(game.DieValue, 6);
+    EXPECT_EQ(window.status, "Мести!");
+    EXPECT_TRUE(game.CurrentSnapshot.Empty());
+    EXPECT_TRUE(game.UndoSnapshot.Empty());
+    game.PawnMouseDown(1, true);
+    ASSERT_TRUE(probe.settled);
+    EXPECT_EQ(probe.settled->Pawn(Green, 1).state, Track);
+}
+
+TEST_F(SnapshotTest, ARecordWhoseThrowCannotBeUsedPassesTheTurnOn) {
+    PickColour(Green);
+    game.DieFace = 3;
+    game.DieOwner = Green;
+    GameSnapshot record;
+    game.BuildSnapshot(record, 1);
+    probe.events.clear();
+    game.ApplySnapshot(record);
+    ASSERT_FALSE(probe.events.empty());
+    EXPECT_EQ(probe.events.front().substr(0, 7), "throw 4");
+    EXPECT_EQ(game.ColourToMove, Green);
+
+    // A six that cannot be used gives the human another throw.
+    game.DieFace = 6;
+    for (std::int32_t number = 1; number <= 4; ++number) {
+        Put(Green, number, Home, number);
+    }
+    Put(Green, 4, HomeRow, 3);
+    game.BuildSnapshot(record, 1);
+    probe.events.clear();
+    game.ApplySnapshot(record);
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(game.TurnPhase, 0);
+    EXPECT_EQ(window.status, "Хвърляй!");
+}
+
+TEST_F(SnapshotTest, AppliedDuringAGameTheRecordsPlayerCountIsChecked) {
+    PickColour(Green, 4);
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+    record.SetPlayerCount(2);
+    record.SetColourStatus(Yellow, -1);
+    record.SetColourStatus(Blue, -1);
+    game.ApplySnapshot(record);
+    EXPECT_EQ(window.checkedPlayers, 2);
+    EXPECT_EQ(game.PlayerCount, 2);
+    EXPECT_EQ(game.tools.Status(Yellow), -1);
+    EXPECT_EQ(game.tools.Status(Red), 0);
+    EXPECT_EQ(view.Lines("ResetBoardView").size(), 1u);
+}
+
+TEST_F(SnapshotTest, AnotherColoursRecordTurnsTheBoardForThatColour) {
+    PickColour(Green);
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+    record.SetHumanColour(Red);
+    view.log.clear();
+    game.ApplySnapshot(record);
+    EXPECT_EQ(game.HumanColour, Red);
+    EXPECT_EQ(game.ColourToMove, Red);
+    EXPECT_EQ(view.Lines("AnimateBoardTurn"), std::vector<std::string>{"AnimateBoardTurn 180"});
+    EXPECT_EQ(game.tools.StartSquare(Red), 1);
+    EXPECT_NE(view.Lines("CreatePawnSprite 1/1")[0].find("pressable"), std::string::npos);
+}
+
+TEST_F(SnapshotTest, AnImpossiblePlayerCountIsRefusedWithTheMessage) {
+    PickColour(Green);
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+    record.SetPlayerCount(7);
+    game.ApplySnapshot(record);
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Не мога да разбера какъв е този файл!"});
+    EXPECT_EQ(window.checkedPlayers, 4);
+    EXPECT_EQ(game.ColourToMove, Green);
+}
+
+} // namespace
+} // namespace pulograd::testing

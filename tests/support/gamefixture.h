@@ -1,0 +1,138 @@
+#pragma once
+
+#include "game/game.h"
+#include "tests/support/recordingview.h"
+#include "tools/headless/headlesswindow.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace pulograd::testing {
+
+// Marks the first moment a move has settled: the table as it stood then, and where the view's
+// log had got to.
+class SettleProbe : public GameObserver {
+  public:
+    SettleProbe(const Game& game, const RecordingView& view, const HeadlessWindow& window)
+        : game_(game), view_(view), window_(window) {}
+
+    std::optional<Tools> settled;
+    std::size_t logLength = 0;
+    std::int64_t settledAt = 0;
+    std::int32_t dieValueAtSettle = 0;
+    std::vector<std::string> events;
+
+    void DieSettled(PlayerColour colour, std::int32_t value) override {
+        events.push_back("throw " + std::to_string(colour) + " " + std::to_string(value));
+    }
+    void MoveStarted(PlayerColour colour, std::int32_t number) override {
+        events.push_back("move " + std::to_string(colour) + " " + std::to_string(number));
+    }
+    void MoveSettled() override {
+        if (!settled) {
+            settled = game_.tools;
+            logLength = view_.log.size();
+            settledAt = window_.clock;
+            dieValueAtSettle = game_.DieValue;
+        }
+    }
+    void PlaceGiven(PlayerColour colour, std::int32_t place) override {
+        events.push_back("place " + std::to_string(colour) + " " + std::to_string(place));
+    }
+    void GameEnded(bool won) override { events.push_back(won ? "end won" : "end lost"); }
+
+  private:
+    const Game& game_;
+    const RecordingView& view_;
+    const HeadlessWindow& window_;
+};
+
+// The value the next throw will settle on, worked out on a copy of the generator by the steps
+// of a throw: the tumble count and base angle, then per tumble a hundred draws and an angle.
+inline std::int32_t NextThrow(RandomGenerator& random) {
+    const std::int32_t tumbles = random.RandomInt(5) + 5;
+    random.RandomInt(9);
+    std::int32_t value = 0;
+    for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
+        random.Discard(99);
+        value = DieFromDraw(random.RandomInt(DieDrawRange));
+        random.RandomInt(60);
+    }
+    return value;
+}
+
+// A game with a recording view and a window whose clock only moves when the game sleeps.
+class GameFixture : public ::testing::Test {
+  protected:
+    RecordingView view;
+    HeadlessWindow window;
+    Game game{view, window};
+    SettleProbe probe{game, view, window};
+
+    GameFixture() {
+        game.SetObserver(&probe);
+        game.FormShow(12345);
+    }
+
+    // Picks the human's colour by a press in its corner, as the player would, with the given
+    // player count checked in the menu.
+    void PickColour(PlayerColour colour, std::int32_t players = 4) {
+        window.checkedPlayers = players;
+        static constexpr std::int32_t corner[5][2] = {
+            {0, 0}, {400, 100}, {100, 100}, {100, 400}, {400, 400}};
+        game.ImageMouseDown(false, corner[colour][0], corner[colour][1]);
+    }
+
+    // Sets a pawn's place directly, for positions that would take long to play to.
+    void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
+        PawnRecord& pawn = game.tools.Pawn(colour, number);
+        pawn.state = state;
+        pawn.square = square;
+    }
+
+    // Puts every pawn of the colour into its home slots: 1, 2, 3 and 4.
+    void PutAllHome(PlayerColour colour) {
+        for (std::int32_t number = 1; number <= 4; ++number) {
+            Put(colour, number, Home, number);
+        }
+    }
+
+    // Makes it the colour's turn to move a pawn with the die showing `die`; the view's log starts
+    // afresh.
+    void SetMove(PlayerColour colour, std::int32_t die) {
+        view.log.clear();
+        game.ColourToMove = colour;
+        game.TurnPhase = 1;
+        game.DieValue = die;
+        game.DieFace = die;
+        game.DieOwner = colour;
+    }
+
+    // Seeds the generator so that the next throws settle on these values.
+    void RigThrows(const std::vector<std::int32_t>& values) {
+        for (std::uint64_t seed = 1;; ++seed) {
+            RandomGenerator random(seed);
+            bool matches = true;
+            for (const std::int32_t value : values) {
+                matches = matches && NextThrow(random) == value;
+            }
+            if (matches) {
+                game.Random.Seed(seed);
+                return;
+            }
+        }
+    }
+
+    // The view's log up to the moment the first move settled.
+    std::vector<std::string> LogUntilSettled(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < probe.logLength; ++i) {
+            if (view.log[i].rfind(prefix, 0) == 0) {
+                lines.push_back(view.log[i]);
+            }
+        }
+        return lines;
+    }
+};
+
+} // namespace pulograd::testing

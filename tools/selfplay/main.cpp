@@ -1,0 +1,80 @@
+// pulograd-selfplay: plays whole games of Пулоград with the computer in every seat, through the
+// same turn chain as the windowed game, and checks the board after every move.
+
+#include "tools/selfplay/selfplay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n";
+
+std::optional<long long> ParseNumber(std::string_view text, long long low, long long high) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(std::string(text), &used);
+        if (used != text.size() || value < low || value > high) {
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
+    pulograd::SelfPlayOptions options;
+    options.seed =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (flag == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        std::optional<long long> number;
+        if (flag == "--games" && (number = ParseNumber(value, 1, 1'000'000'000))) {
+            options.games = *number;
+        } else if (flag == "--players" && (number = ParseNumber(value, 2, 4))) {
+            options.players = static_cast<std::int32_t>(*number);
+        } else if (flag == "--human" && (number = ParseNumber(value, 1, 4))) {
+            options.human = static_cast<std::int32_t>(*number);
+        } else if (flag == "--seed" && (number = ParseNumber(value, 0, INT64_MAX))) {
+            options.seed = static_cast<std::uint64_t>(*number);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<pulograd::SelfPlayOptions> options = ParseOptions(argc, argv);
+    if (!options) {
+        std::cerr << Usage;
+        return 2;
+    }
+    std::cout << "seed=" << options->seed << '\n';
+    const auto started = std::chrono::steady_clock::now();
+    const pulograd::SelfPlayResult result = pulograd::RunSelfPlay(*options, std::cout, std::cerr);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << std::fixed << std::setprecision(3) << "games=" << result.games
+              << " moves=" << result.moves << " throws=" << result.throws << " won=" << result.won
+              << " lost=" << result.lost << " seconds=" << seconds << std::setprecision(1)
+              << " games_per_second=" << (seconds > 0 ? result.games / seconds : 0.0) << '\n';
+    return result.failed ? 1 : 0;
+}

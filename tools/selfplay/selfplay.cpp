@@ -1,0 +1,164 @@
+#include "tools/selfplay/selfplay.h"
+
+#include "game/game.h"
+#include "players/computerplayer.h"
+#include "tools/headless/headlesswindow.h"
+#include "tools/headless/invariants.h"
+#include "tools/headless/nullboardview.h"
+
+#include <array>
+#include <string>
+
+namespace pulograd {
+
+namespace {
+
+// Moves a single game may take before it counts as running away.
+constexpr std::int64_t MoveLimitPerGame = 100000;
+
+// A point inside each colour's corner of the unturned board, for the colour choice.
+constexpr std::array<std::array<std::int32_t, 2>, 5> CornerPoints{
+    {{0, 0}, {400, 100}, {100, 100}, {100, 400}, {400, 400}}};
+
+class SelfPlayObserver : public GameObserver {
+  public:
+    SelfPlayObserver(const Game& game, const SelfPlayOptions& options, SelfPlayResult& result,
+                     std::ostream& out, std::ostream& errors)
+        : game_(game), options_(options), result_(result), out_(out), errors_(errors) {}
+
+    void StartGame(std::int64_t number) {
+        gameNumber_ = number;
+        movesInGame_ = 0;
+        if (options_.trace) {
+            out_ << "game " << number << " players " << options_.players << " human "
+                 << options_.human << '\n';
+        }
+    }
+
+    void Fail(const std::string& what) {
+        if (!result_.failed) {
+            errors_ << "game " << gameNumber_ << " move " << movesInGame_ << ": " << what << '\n';
+        }
+        result_.failed = true;
+    }
+
+    bool RanAway() const { return movesInGame_ > MoveLimitPerGame; }
+
+    void DieSettled(PlayerColour colour, std::int32_t value) override {
+        ++result_.throws;
+        if (options_.trace) {
+            out_ << "throw " << colour << ' ' << value << '\n';
+        }
+    }
+
+    void MoveStarted(PlayerColour colour, std::int32_t number) override {
+        ++result_.moves;
+        ++movesInGame_;
+        if (options_.trace) {
+            out_ << "move " << colour << ' ' << number << '\n';
+        }
+    }
+
+    void MoveSettled() override {
+        if (options_.trace) {
+            out_ << "pos";
+            for (const PawnRecord& pawn : game_.tools.Pawns) {
+                out_ << ' ' << pawn.state << ':' << pawn.square;
+            }
+            out_ << " status";
+            for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+                out_ << ' ' << game_.tools.Status(colour);
+            }
+            out_ << '\n';
+        }
+        if (const std::string broken = BrokenInvariant(game_.tools); !broken.empty()) {
+            Fail(broken);
+        }
+    }
+
+    void PlaceGiven(PlayerColour colour, std::int32_t place) override {
+        if (options_.trace) {
+            out_ << "place " << colour << ' ' << place << '\n';
+        }
+    }
+
+    void GameEnded(bool won) override {
+        ++(won ? result_.won : result_.lost);
+        if (options_.trace) {
+            out_ << "end " << (won ? "won" : "lost") << '\n';
+        }
+    }
+
+  private:
+    const Game& game_;
+    const SelfPlayOptions& options_;
+    SelfPlayResult& result_;
+    std::ostream& out_;
+    std::ostream& errors_;
+    std::int64_t gameNumber_ = 0;
+    std::int64_t movesInGame_ = 0;
+};
+
+// The human's seat: a click on the board to throw, a press on the pawn the computer's rules pick.
+bool PlayHumanTurn(Game& game, SelfPlayObserver& observer) {
+    if (game.ColourToMove != game.HumanColour) {
+        observer.Fail("the chain returned while colour " + std::to_string(game.ColourToMove) +
+                      " is to move");
+        return false;
+    }
+    if (game.TurnPhase == 0) {
+        game.ImageClick();
+        return true;
+    }
+    if (game.TurnPhase == 1) {
+        const std::int32_t pawn = ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue);
+        if (pawn == 0) {
+            observer.Fail("the human must move but no pawn can");
+            return false;
+        }
+        game.PawnMouseDown(pawn, true);
+        return true;
+    }
+    observer.Fail("the human's turn has nothing to do");
+    return false;
+}
+
+} // namespace
+
+SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
+                           std::ostream& errors) {
+    SelfPlayResult result;
+    NullBoardView view;
+    HeadlessWindow window;
+    window.checkedPlayers = options.players;
+    Game game(view, window);
+    SelfPlayObserver observer(game, options, result, out, errors);
+    game.SetObserver(&observer);
+    game.FormShow(options.seed);
+
+    const auto corner = CornerPoints[static_cast<std::size_t>(options.human)];
+    for (std::int64_t number = 1; number <= options.games && !result.failed; ++number) {
+        if (number > 1) {
+            // A game lost on a computer's move leaves the guarded reset of "Нова игра" refused,
+            // so the next game starts from the reset itself.
+            game.ResetGame(false);
+        }
+        observer.StartGame(number);
+        game.ImageMouseDown(false, corner[0], corner[1]);
+        while (!game.GameOver && !result.failed) {
+            if (!PlayHumanTurn(game, observer)) {
+                break;
+            }
+            if (observer.RanAway()) {
+                observer.Fail("the game does not end");
+            }
+        }
+        if (const std::string broken = BrokenInvariant(game.tools); !broken.empty()) {
+            observer.Fail(broken);
+        }
+        ++result.games;
+    }
+    return result;
+}
+
+} // namespace pulograd

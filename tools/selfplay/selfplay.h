@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+namespace pulograd {
+
+struct SelfPlayOptions {
+    std::int64_t games = 1;
+    std::int32_t players = 4;
+    std::int32_t human = 3;
+    std::uint64_t seed = 0;
+    bool trace = false;
+};
+
+struct SelfPlayResult {
+    std::int64_t games = 0;
+    std::int64_t moves = 0;
+    std::int64_t throws = 0;
+    std::int64_t won = 0;
+    std::int64_t lost = 0;
+    bool failed = false;
+};
+
+// Plays whole games through the real turn chain, the human's seat by its input handlers with the
+// computer's choice, checking the table after every move. Trace lines go to `out`, broken
+// invariants to `errors`; the run stops at the first one.
+SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out, std::ostream& errors);
+
+} // namespace pulograd
