@@ -1,0 +1,262 @@
+#include "tests/view/testpictures.h"
+#include "tools/headless/headlesswindow.h"
+#include "view/spriteboardview.h"
+#include "view/spritedrawing.h"
+
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace pulograd::testing {
+namespace {
+
+// Counts the paints that reach the screen.
+class CountingView : public SpriteView {
+  public:
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        SpriteView::paintEvent(event);
+    }
+};
+
+class SpriteBoardViewTest : public ::testing::Test {
+  protected:
+    PictureLists pictures = TestPictures();
+    CountingView view;
+    HeadlessWindow window;
+    Tools tools;
+    SpriteBoardView board{view, pictures, tools, window};
+    std::vector<std::string> cues;
+
+    SpriteBoardViewTest() {
+        view.resize(550, 550);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        tools.Geometry.BuildBoardGeometry(0);
+        board.onCue = [this](std::int32_t cue, bool) { cues.push_back(std::to_string(cue)); };
+        board.InitBoardView();
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+            for (std::int32_t number = 1; number <= 4; ++number) {
+                const SpriteId sprite =
+                    board.CreatePawnSprite(colour, number, colour == Yellow, colour == Green);
+                tools.Pawn(colour, number) = {sprite, Yard, number, colour, number};
+            }
+        }
+    }
+
+    QImage Frame() {
+        QImage frame(550, 550, QImage::Format_ARGB32_Premultiplied);
+        view.Compose(frame);
+        return frame;
+    }
+
+    SpriteLayer& SpriteOf(PlayerColour colour, std::int32_t number) {
+        return *board.Sprite(tools.Pawn(colour, number).sprite);
+    }
+};
+
+TEST_F(SpriteBoardViewTest, BoardTurnShowsAFrameAtEveryTwentyFiveDegreesAndTheLast) {
+    const struct {
+        std::int32_t rotation;
+        int frames;
+    } cases[] = {{0, 0}, {90, 4}, {180, 8}, {270, 11}};
+    for (const auto& c : cases) {
+        view.paints = 0;
+        board.AnimateBoardTurn(c.rotation);
+        EXPECT_EQ(view.paints, c.frames) << c.rotation;
+        EXPECT_EQ(board.BoardLayer()->drawMode, DrawMode::Blend);
+    }
+    // A quarter turn brings the mark along the top edge to the left edge, lower half.
+    board.AnimateBoardTurn(90);
+    const QImage& turned = board.BoardLayer()->image;
+    ASSERT_EQ(turned.size(), QSize(550, 550));
+    EXPECT_EQ(turned.pixel(5, 400), qRgb(90, 40, 20));
+    EXPECT_EQ(turned.pixel(5, 100), qRgb(245, 198, 144));
+    EXPECT_EQ(turned.pixel(400, 5), qRgb(245, 198, 144));
+    // The network game's single step draws one frame, and none for no turn.
+    view.paints = 0;
+    board.TurnBoardAtOnce(270);
+    board.TurnBoardAtOnce(0);
+    EXPECT_EQ(view.paints, 1);
+}
+
+TEST_F(SpriteBoardViewTest, AnUprightDieStillTakesItsAlphaFromTheMask) {
+    board.NewDieSprite();
+    board.DrawDie(3, 0, Green);
+    const SpriteLayer& die = *board.DieSprite();
+    EXPECT_EQ(die.image.size(), QSize(34, 34));
+    EXPECT_EQ(QPoint(die.left, die.top), QPoint(168, 500));
+    EXPECT_EQ(qAlpha(die.image.pixel(10, 10)), 255);
+    EXPECT_EQ(qAlpha(die.image.pixel(32, 20)), 0); // the shadow strip
+    EXPECT_EQ(qAlpha(die.image.pixel(20, 32)), 0);
+}
+
+TEST_F(SpriteBoardViewTest, ATiltedDieHasItsBoundingBoxAtTheDieSpot) {
+    board.NewDieSprite();
+    board.DrawDie(6, 45, Red);
+    const SpriteLayer& die = *board.DieSprite();
+    EXPECT_EQ(QPoint(die.left, die.top), QPoint(340, 18));
+    EXPECT_EQ(die.image.size(), QSize(49, 50));
+    EXPECT_EQ(qAlpha(die.image.pixel(0, 0)), 0); // the turned corners are see-through
+    EXPECT_EQ(qAlpha(die.image.pixel(24, 24)), 255);
+    // A new die sprite replaces the old one.
+    const std::size_t layers = view.Layers().size();
+    board.NewDieSprite();
+    EXPECT_EQ(view.Layers().size(), layers);
+}
+
+TEST_F(SpriteBoardViewTest, AWalkingPawnFacesItsWayAndRestsStanding) {
+    PawnRecord& pawn = tools.Pawn(Green, 1);
+    pawn.state = Track;
+    pawn.square = 8; // travelling up
+    board.DrawPawn(pawn, true);
+    SpriteLayer& sprite = SpriteOf(Green, 1);
+    EXPECT_EQ(sprite.image.size(), QSize(30, 36));
+    EXPECT_EQ(sprite.image.pixel(15, 32), qRgb(128, 128, 128)); // the trail is behind, below
+    EXPECT_EQ(QPoint(sprite.left, sprite.top), QPoint(330, 298));
+    EXPECT_EQ(view.Layers().back().get(), &sprite);
+
+    pawn.square = 9; // travelling right
+    board.DrawPawn(pawn, true);
+    EXPECT_EQ(sprite.image.size(), QSize(36, 30));
+    EXPECT_EQ(sprite.image.pixel(3, 15), qRgb(128, 128, 128)); // behind, on the left
+
+    board.DrawPawn(pawn, false);
+    EXPECT_EQ(sprite.image.size(), QSize(30, 30));
+    EXPECT_EQ(QPoint(sprite.left, sprite.top), QPoint(365, 298));
+    pawn.state = Home;
+    pawn.square = 2;
+    board.DrawPawn(pawn, true);
+    EXPECT_EQ(sprite.image.size(), QSize(25, 25));
+    EXPECT_EQ(QPoint(sprite.left, sprite.top), QPoint(237, 305));
+    // A state the board does not know keeps the sprite where it was.
+    pawn.state = 9;
+    board.DrawPawn(pawn, false);
+    EXPECT_EQ(QPoint(sprite.left, sprite.top), QPoint(237, 305));
+}
+
+TEST_F(SpriteBoardViewTest, PawnsOfAColourOutOfTheGameStayHidden) {
+    PawnRecord& pawn = tools.Pawn(Yellow, 2);
+    pawn.state = Track;
+    pawn.square = 20;
+    board.DrawPawn(pawn, true);
+    board.DrawPawn(pawn, false);
+    EXPECT_FALSE(SpriteOf(Yellow, 2).visible);
+    EXPECT_TRUE(SpriteOf(Red, 2).visible);
+}
+
+TEST_F(SpriteBoardViewTest, ACapturedPawnSlidesAlongXInStepsOfTwenty) {
+    PawnRecord& pawn = tools.Pawn(Red, 1);
+    pawn.state = Track;
+    pawn.square = 29;
+    std::vector<QPoint> frames;
+    window.onEvents = [&] {
+        const SpriteLayer& sprite = SpriteOf(Red, 1);
+        frames.emplace_back(sprite.left, sprite.top);
+    };
+    view.paints = 0;
+    board.AnimateCapture(pawn);
+    std::vector<QPoint> expected;
+    for (int x = 240; x <= 400; x += 20) {
+        const double y = (18.0 - 81.0) / (225.0 - 404.0) * (x - 404) + 81;
+        expected.emplace_back(x, static_cast<int>(std::nearbyint(y)));
+    }
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(view.paints, 9);
+    EXPECT_EQ(cues, std::vector<std::string>{"1"});
+}
+
+TEST_F(SpriteBoardViewTest, MasterAlphaDecidesHowMuchOfABlendedSpriteShows) {
+    SpriteLayer* sprite = view.CreateLayer();
+    sprite->SetImage(Filled(10, 10, qRgb(255, 0, 0)));
+    PlaceSprite(*sprite, {50, 50});
+    const struct {
+        DrawMode mode;
+        std::uint32_t alpha;
+        QRgb expected;
+    } cases[] = {
+        {DrawMode::Blend, 0, qRgb(245, 198, 144)}, {DrawMode::Blend, 255, qRgb(255, 0, 0)},
+        {DrawMode::Blend, 300, qRgb(255, 0, 0)},   {DrawMode::Blend, 4294967291u, qRgb(255, 0, 0)},
+        {DrawMode::Opaque, 0, qRgb(255, 0, 0)},    {DrawMode::Opaque, 100, qRgb(255, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        sprite->drawMode = c.mode;
+        sprite->masterAlpha = c.alpha;
+        EXPECT_EQ(Frame().pixel(55, 55), c.expected) << c.alpha;
+    }
+    sprite->drawMode = DrawMode::Blend;
+    sprite->masterAlpha = 100;
+    const QRgb half = Frame().pixel(55, 55);
+    EXPECT_NEAR(qRed(half), 245 + (255 - 245) * 100 / 255, 2);
+    EXPECT_NEAR(qGreen(half), 198 - 198 * 100 / 255, 2);
+}
+
+TEST_F(SpriteBoardViewTest, ThePauseVeilFadesEverythingButThePlaceNumbers) {
+    board.ShowPlaceNumber(Blue, 2);
+    const SpriteLayer* number = board.PlaceNumberSprite(Blue);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(QPoint(number->left, number->top), QPoint(504, 484));
+    EXPECT_EQ(number->drawMode, DrawMode::Opaque);
+    const QImage before = Frame();
+    board.ApplyPause(true);
+    const QImage veiled = Frame();
+    EXPECT_EQ(veiled.pixel(514, 500), before.pixel(514, 500));
+    EXPECT_NE(veiled.pixel(5, 5), before.pixel(5, 5));
+    EXPECT_NE(veiled.pixel(74 + 15, 404 + 15), before.pixel(74 + 15, 404 + 15));
+    board.ApplyPause(false);
+    EXPECT_EQ(Frame(), before);
+    for (const auto& layer : view.Layers()) {
+        EXPECT_EQ(layer->masterAlpha, 300u);
+    }
+    // A fourth place has no picture: nothing is shown.
+    board.ShowPlaceNumber(Blue, 4);
+    EXPECT_EQ(board.PlaceNumberSprite(Blue), nullptr);
+}
+
+TEST_F(SpriteBoardViewTest, LightCountsInUnsignedStepsAndWrapsToFull) {
+    const QImage lit = Frame();
+    for (int step = 0; step < 25; ++step) {
+        board.ChangeLight(-10);
+    }
+    EXPECT_EQ(board.BoardLayer()->masterAlpha, 5u);
+    EXPECT_NE(Frame().pixel(5, 5), lit.pixel(5, 5));
+    board.ChangeLight(-10);
+    EXPECT_EQ(board.BoardLayer()->masterAlpha, 4294967291u);
+    EXPECT_EQ(Frame(), lit);
+    // A sprite given a new picture comes back at full opacity.
+    board.ChangeLight(-100);
+    board.DrawPawn(tools.Pawn(Green, 1), false);
+    EXPECT_EQ(SpriteOf(Green, 1).masterAlpha, 255u);
+    EXPECT_EQ(SpriteOf(Green, 2).masterAlpha, 4294967191u);
+}
+
+TEST_F(SpriteBoardViewTest, PressesHitOnlyOpaquePixelsOnceAskedTo) {
+    SpriteLayer& sprite = SpriteOf(Green, 1);
+    PlaceSprite(sprite, {100, 100});
+    EXPECT_TRUE(SpriteView::Hits(sprite, QPointF(100.5, 100.5)));
+    sprite.pixelHitTest = true;
+    EXPECT_FALSE(SpriteView::Hits(sprite, QPointF(100.5, 100.5)));
+    EXPECT_TRUE(SpriteView::Hits(sprite, QPointF(115, 115)));
+    EXPECT_FALSE(SpriteView::Hits(sprite, QPointF(131, 115)));
+    EXPECT_EQ(sprite.tag, 1);
+    EXPECT_EQ(view.LayerAt(QPointF(115, 115)), &sprite);
+}
+
+TEST_F(SpriteBoardViewTest, ResetLeavesOnlyTheUnturnedBoard) {
+    board.AnimateBoardTurn(180);
+    board.NewDieSprite();
+    board.DrawDie(2, 30, Blue);
+    board.ShowPlaceNumber(Red, 1);
+    board.ResetBoardView();
+    ASSERT_EQ(view.Layers().size(), 1u);
+    EXPECT_EQ(view.Layers().front().get(), board.BoardLayer());
+    EXPECT_EQ(board.BoardLayer()->image, pictures.blAlpha[0]);
+    EXPECT_EQ(board.DieSprite(), nullptr);
+    EXPECT_EQ(board.Sprite(1), nullptr);
+}
+
+} // namespace
+} // namespace pulograd::testing

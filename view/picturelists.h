@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <array>
+
+namespace pulograd {
+
+// The pictures the board view draws with, in lists as the sprites take them.
+struct PictureLists {
+    // 0: the board, 550 x 550, opaque; 1: mask of the moving pawn, 30 x 36; 2: mask of the home
+    // pawn, 25 x 25.
+    std::array<QImage, 3> blAlpha;
+    // Per colour 1-4 (0 unused): 0 standing pawn 30 x 30, 1 moving pawn 30 x 36 travelling
+    // downwards, 2 home pawn 25 x 25.
+    std::array<std::array<QImage, 3>, 5> blPion;
+    // 0: the die mask; 1-6: the faces, 35 x 35.
+    std::array<QImage, 7> blZar;
+    // The digits 1, 2 and 3, 30 x 55, on the board's background colour.
+    std::array<QImage, 3> blNumbers;
+};
+
+} // namespace pulograd

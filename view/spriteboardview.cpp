@@ -1,0 +1,267 @@
+#include "view/spriteboardview.h"
+
+#include "view/pawnspot.h"
+#include "view/spritedrawing.h"
+
+namespace pulograd {
+
+namespace {
+
+constexpr double BoardTurnCentre = 274.5;
+constexpr double MaskTurnCentre = 18.0;
+constexpr std::int32_t BoardTurnStep = 25;
+constexpr std::int32_t CaptureFrameStep = 20;
+
+bool IsPawnColour(std::int32_t colour) {
+    return colour >= 1 && colour <= 4;
+}
+
+// A picture turned by an angle about the mask centre, its alpha taken from the mask turned alike,
+// so the shape comes out with soft edges and transparent corners.
+void TurnWithMask(SpriteLayer& sprite, const QImage& mask, std::int32_t angle) {
+    SpriteLayer maskSprite;
+    maskSprite.SetImage(mask);
+    maskSprite.filter = StretchFilter::Linear;
+    maskSprite.SetLocation(0, 0, mask.width(), mask.height());
+    TurnSprite(maskSprite, angle, 0, MaskTurnCentre, MaskTurnCentre, true);
+    TurnSprite(sprite, angle, 0, MaskTurnCentre, MaskTurnCentre, true);
+    AlphaFromMask(sprite.image, maskSprite.image);
+}
+
+} // namespace
+
+SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
+                                 GameWindow& window)
+    : view_(view), pictures_(pictures), tools_(tools), window_(window) {}
+
+void SpriteBoardView::InitBoardView() {
+    const QImage& board = pictures_.blAlpha[0];
+    QImage base(BoardSize, BoardSize, QImage::Format_ARGB32_Premultiplied);
+    base.fill(board.pixel(1, 1));
+    view_.SetBasePicture(std::move(base));
+    boardLayer_ = view_.CreateLayer();
+    ShowUnturnedBoard();
+}
+
+void SpriteBoardView::ShowUnturnedBoard() {
+    boardLayer_->SetImage(pictures_.blAlpha[0]);
+    boardLayer_->SetLocation(0, 0, BoardSize, BoardSize);
+    boardLayer_->filter = StretchFilter::Linear;
+}
+
+void SpriteBoardView::BoardFrame(std::int32_t angle) {
+    ShowUnturnedBoard();
+    boardLayer_->drawMode = DrawMode::Blend;
+    TurnSprite(*boardLayer_, angle, boardLayer_->image.pixel(1, 1), BoardTurnCentre,
+               BoardTurnCentre, false);
+    view_.RepaintNow();
+}
+
+void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
+    ShowUnturnedBoard();
+    boardLayer_->drawMode = DrawMode::Blend;
+    if (rotation == 0) {
+        return;
+    }
+    // Each frame turns the unturned picture afresh, never the frame before it.
+    for (std::int32_t angle = BoardTurnStep; angle <= rotation; angle += BoardTurnStep) {
+        BoardFrame(angle);
+    }
+    BoardFrame(rotation);
+}
+
+void SpriteBoardView::TurnBoardAtOnce(std::int32_t rotation) {
+    if (rotation != 0) {
+        BoardFrame(rotation);
+    }
+}
+
+SpriteId SpriteBoardView::CreatePawnSprite(PlayerColour colour, std::int32_t number, bool hidden,
+                                           bool pressable) {
+    SpriteLayer* sprite = view_.CreateLayer();
+    if (IsPawnColour(colour)) {
+        sprite->SetImage(pictures_.blPion[static_cast<std::size_t>(colour)][0]);
+    }
+    sprite->filter = StretchFilter::Linear;
+    sprite->visible = !hidden;
+    sprite->drawMode = DrawMode::Blend;
+    sprite->SetLocation(0, 0, 30, 30);
+    sprite->mouseEvents = true;
+    if (pressable) {
+        sprite->tag = number;
+        sprite->onPress = [this](SpriteLayer& pressed, Qt::MouseButton, QPointF point) {
+            if (onPawnPress) {
+                onPawnPress(pressed, point);
+            }
+        };
+    }
+    pawnSprites_[++lastSprite_] = sprite;
+    return lastSprite_;
+}
+
+SpriteLayer* SpriteBoardView::Sprite(SpriteId id) const {
+    const auto found = pawnSprites_.find(id);
+    return found == pawnSprites_.end() ? nullptr : found->second;
+}
+
+void SpriteBoardView::PlaceSprite(SpriteId sprite, BoardPoint point) {
+    if (SpriteLayer* layer = Sprite(sprite)) {
+        pulograd::PlaceSprite(*layer, point);
+        view_.update();
+    }
+}
+
+void SpriteBoardView::FreeSprite(SpriteLayer*& sprite) {
+    if (sprite) {
+        view_.FreeLayer(sprite);
+        sprite = nullptr;
+    }
+}
+
+void SpriteBoardView::NewDieSprite() {
+    FreeSprite(dieSprite_);
+    dieSprite_ = view_.CreateLayer();
+}
+
+void SpriteBoardView::DrawDie(std::int32_t face, std::int32_t tilt, PlayerColour colour) {
+    if (!dieSprite_ || face < 1 || face > 6 || !IsPawnColour(colour)) {
+        return;
+    }
+    dieSprite_->SetImage(pictures_.blZar[static_cast<std::size_t>(face)]);
+    dieSprite_->filter = StretchFilter::Linear;
+    dieSprite_->drawMode = DrawMode::Blend;
+    dieSprite_->SetLocation(0, 0, 35, 35);
+    TurnWithMask(*dieSprite_, pictures_.blZar[0], tilt);
+    pulograd::PlaceSprite(*dieSprite_, tools_.Geometry.DieSpots[static_cast<std::size_t>(colour)]);
+    view_.update();
+}
+
+void SpriteBoardView::DrawPawn(const PawnRecord& pawn, bool moving) {
+    SpriteLayer* sprite = Sprite(pawn.sprite);
+    if (!sprite || !IsPawnColour(pawn.colour)) {
+        return;
+    }
+    const auto& pictures = pictures_.blPion[static_cast<std::size_t>(pawn.colour)];
+    const std::optional<BoardPoint> spot = PawnSpot(tools_, pawn);
+    if (pawn.state == Track && moving) {
+        sprite->SetImage(pictures[1]);
+        sprite->filter = StretchFilter::Linear;
+        sprite->SetLocation(0, 0, 30, 36);
+        view_.MoveToTop(sprite);
+        const std::int32_t direction =
+            spot ? tools_.Geometry.TrackSpots[static_cast<std::size_t>(pawn.square)].direction : 0;
+        TurnWithMask(*sprite, pictures_.blAlpha[1], direction);
+    } else {
+        sprite->SetImage(pictures[pawn.state == Home ? 2 : 0]);
+        sprite->filter = StretchFilter::Linear;
+        sprite->drawMode = DrawMode::Blend;
+        view_.MoveToTop(sprite);
+    }
+    if (spot) {
+        pulograd::PlaceSprite(*sprite, *spot);
+    }
+    view_.update();
+}
+
+void SpriteBoardView::AnimateCapture(const PawnRecord& pawn) {
+    PlayCue(1, false);
+    SpriteLayer* sprite = Sprite(pawn.sprite);
+    if (!sprite || !IsPawnColour(pawn.colour) || pawn.square < 1 || pawn.square > TrackLength ||
+        pawn.number < 1 || pawn.number > 4) {
+        return;
+    }
+    const TrackSpot& from = tools_.Geometry.TrackSpots[static_cast<std::size_t>(pawn.square)];
+    const BoardPoint to = tools_.Geometry.YardSpots[static_cast<std::size_t>(pawn.colour)]
+                                                   [static_cast<std::size_t>(pawn.number)];
+    if (from.x == to.x) {
+        return;
+    }
+    // The slide runs along x one pixel at a time, showing a frame at every multiple of 20.
+    const double slope = static_cast<double>(from.y - to.y) / (from.x - to.x);
+    const std::int32_t step = to.x > from.x ? 1 : -1;
+    for (std::int32_t x = from.x;; x += step) {
+        if (x % CaptureFrameStep == 0) {
+            const std::int32_t y = RoundHalfEven(slope * (x - to.x) + to.y);
+            pulograd::PlaceSprite(*sprite, {x, y});
+            view_.RepaintNow();
+            window_.ProcessEvents();
+        }
+        if (x == to.x) {
+            break;
+        }
+    }
+}
+
+SpriteLayer* SpriteBoardView::PlaceNumberSprite(PlayerColour colour) const {
+    return IsPawnColour(colour) ? placeNumberSprites_[static_cast<std::size_t>(colour)] : nullptr;
+}
+
+void SpriteBoardView::ShowPlaceNumber(PlayerColour colour, std::int32_t place) {
+    if (!IsPawnColour(colour)) {
+        return;
+    }
+    SpriteLayer*& sprite = placeNumberSprites_[static_cast<std::size_t>(colour)];
+    FreeSprite(sprite);
+    // There are pictures for the three places a game can give.
+    if (place < 1 || place > static_cast<std::int32_t>(pictures_.blNumbers.size())) {
+        return;
+    }
+    sprite = view_.CreateLayer();
+    sprite->SetImage(pictures_.blNumbers[static_cast<std::size_t>(place - 1)]);
+    sprite->filter = StretchFilter::Linear;
+    pulograd::PlaceSprite(*sprite,
+                          tools_.Geometry.PlaceNumberSpots[static_cast<std::size_t>(colour)]);
+    view_.RepaintNow();
+}
+
+void SpriteBoardView::ShowGameOver(bool win) {
+    if (onGameOver) {
+        onGameOver(win);
+    }
+}
+
+void SpriteBoardView::PlayCue(std::int32_t cue, bool wait) {
+    if (onCue) {
+        onCue(cue, wait);
+    }
+}
+
+void SpriteBoardView::ResetBoardView() {
+    FreeSprite(dieSprite_);
+    for (SpriteLayer*& sprite : placeNumberSprites_) {
+        FreeSprite(sprite);
+    }
+    for (auto& [id, sprite] : pawnSprites_) {
+        view_.FreeLayer(sprite);
+    }
+    pawnSprites_.clear();
+    ShowUnturnedBoard();
+    view_.update();
+}
+
+void SpriteBoardView::ApplyPause(bool paused) {
+    if (paused) {
+        boardLayer_->drawMode = DrawMode::Blend;
+        for (const auto& layer : view_.Layers()) {
+            layer->masterAlpha = 100;
+        }
+        view_.RepaintNow();
+        return;
+    }
+    view_.RepaintNow();
+    // Anything from 255 up draws whole, so every sprite comes back fully opaque.
+    for (const auto& layer : view_.Layers()) {
+        layer->masterAlpha = 300;
+    }
+    view_.update();
+}
+
+void SpriteBoardView::ChangeLight(std::int32_t step) {
+    boardLayer_->drawMode = DrawMode::Blend;
+    for (const auto& layer : view_.Layers()) {
+        layer->masterAlpha += static_cast<std::uint32_t>(step);
+    }
+    view_.RepaintNow();
+}
+
+} // namespace pulograd

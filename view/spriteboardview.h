@@ -1,0 +1,72 @@
+#pragma once
+
+#include "game/boardview.h"
+#include "game/gamewindow.h"
+#include "game/tools.h"
+#include "view/picturelists.h"
+#include "view/spriteview.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+namespace pulograd {
+
+// The board view of the game drawn with sprites: the board layer, sixteen pawns, the die and the
+// place numbers, with the board turn, the walk and the capture slide. It reads the game's tables
+// for places and asks the window to process events between the frames that do so.
+class SpriteBoardView : public BoardView {
+  public:
+    SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
+                    GameWindow& window);
+
+    // Sound cues and the game-over window belong to the window that shows the board.
+    std::function<void(std::int32_t cue, bool wait)> onCue;
+    std::function<void(bool win)> onGameOver;
+    // A press on one of the human's pawns: its sprite (which carries the pawn number as its
+    // tag) and the point in board pixels.
+    std::function<void(SpriteLayer& sprite, QPointF point)> onPawnPress;
+
+    void InitBoardView() override;
+    void AnimateBoardTurn(std::int32_t rotation) override;
+    SpriteId CreatePawnSprite(PlayerColour colour, std::int32_t number, bool hidden,
+                              bool pressable) override;
+    void PlaceSprite(SpriteId sprite, BoardPoint point) override;
+    void NewDieSprite() override;
+    void DrawDie(std::int32_t face, std::int32_t tilt, PlayerColour colour) override;
+    void DrawPawn(const PawnRecord& pawn, bool moving) override;
+    void AnimateCapture(const PawnRecord& pawn) override;
+    void ShowPlaceNumber(PlayerColour colour, std::int32_t place) override;
+    void ShowGameOver(bool win) override;
+    void PlayCue(std::int32_t cue, bool wait) override;
+    void ResetBoardView() override;
+    void ApplyPause(bool paused) override;
+
+    // The network game's start: the board turned to the rotation in one frame.
+    void TurnBoardAtOnce(std::int32_t rotation);
+    // Makes every sprite more or less see-through, counting in unsigned 32-bit steps.
+    void ChangeLight(std::int32_t step);
+
+    SpriteLayer* BoardLayer() const { return boardLayer_; }
+    SpriteLayer* DieSprite() const { return dieSprite_; }
+    SpriteLayer* PlaceNumberSprite(PlayerColour colour) const;
+    SpriteLayer* Sprite(SpriteId id) const;
+
+  private:
+    void ShowUnturnedBoard();
+    void BoardFrame(std::int32_t angle);
+    void FreeSprite(SpriteLayer*& sprite);
+
+    SpriteView& view_;
+    const PictureLists& pictures_;
+    const Tools& tools_;
+    GameWindow& window_;
+    SpriteLayer* boardLayer_ = nullptr;
+    SpriteLayer* dieSprite_ = nullptr;
+    std::array<SpriteLayer*, 5> placeNumberSprites_{};
+    std::unordered_map<SpriteId, SpriteLayer*> pawnSprites_;
+    SpriteId lastSprite_ = NoSprite;
+};
+
+} // namespace pulograd

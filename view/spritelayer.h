@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+
+namespace pulograd {
+
+enum class DrawMode { Opaque, Blend };
+enum class StretchFilter { Nearest, Linear };
+
+// A picture placed over the board: drawn in list order, stretched to its location, which is in
+// board pixels and follows the view's scale.
+struct SpriteLayer {
+    // Presses reach the handler with the layer, the button and the point in board pixels.
+    using PressHandler = std::function<void(SpriteLayer&, Qt::MouseButton, QPointF)>;
+
+    QImage image; // premultiplied ARGB32
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    DrawMode drawMode = DrawMode::Opaque;
+    StretchFilter filter = StretchFilter::Nearest;
+    // With blend: 0 draws nothing, 1 to 254 scale every pixel's alpha, 255 and up draw it whole.
+    std::uint32_t masterAlpha = 255;
+    bool visible = true;
+    bool mouseEvents = false;
+    // A press counts only where the picture under the point is not fully transparent.
+    bool pixelHitTest = false;
+    PressHandler onPress;
+    std::int32_t tag = 0;
+
+    // A new picture comes with its own opacity, full.
+    void SetImage(QImage picture) {
+        image = std::move(picture);
+        masterAlpha = 255;
+    }
+    void SetLocation(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+};
+
+} // namespace pulograd

@@ -1,0 +1,147 @@
+#include "view/spriteview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace pulograd {
+
+namespace {
+
+void PaintLayers(QPainter& painter, const QImage& base,
+                 const std::vector<std::unique_ptr<SpriteLayer>>& layers, double scale) {
+    painter.scale(scale, scale);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), base);
+    for (const auto& layer : layers) {
+        if (!layer->visible || layer->image.isNull()) {
+            continue;
+        }
+        if (layer->drawMode == DrawMode::Blend) {
+            if (layer->masterAlpha == 0) {
+                continue;
+            }
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setOpacity(layer->masterAlpha >= 255 ? 1.0 : layer->masterAlpha / 255.0);
+        } else {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setOpacity(1.0);
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              layer->filter == StretchFilter::Linear);
+        const QRectF target(layer->left, layer->top, layer->right - layer->left,
+                            layer->bottom - layer->top);
+        painter.drawImage(target, layer->image);
+    }
+}
+
+} // namespace
+
+SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+SpriteView::~SpriteView() = default;
+
+SpriteLayer* SpriteView::CreateLayer() {
+    layers_.push_back(std::make_unique<SpriteLayer>());
+    return layers_.back().get();
+}
+
+void SpriteView::FreeLayer(SpriteLayer* layer) {
+    std::erase_if(layers_, [layer](const auto& held) { return held.get() == layer; });
+    update();
+}
+
+void SpriteView::MoveToTop(SpriteLayer* layer) {
+    const auto at = std::find_if(layers_.begin(), layers_.end(),
+                                 [layer](const auto& held) { return held.get() == layer; });
+    if (at != layers_.end()) {
+        std::rotate(at, std::next(at), layers_.end());
+    }
+}
+
+void SpriteView::SetScale(double scale) {
+    scale_ = scale;
+    update();
+}
+
+void SpriteView::RepaintNow() {
+    repaint();
+}
+
+void SpriteView::Compose(QImage& frame) const {
+    QPainter painter(&frame);
+    PaintLayers(painter, base_, layers_, scale_);
+}
+
+void SpriteView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), base_.isNull() ? QColor(Qt::black) : base_.pixelColor(0, 0));
+    PaintLayers(painter, base_, layers_, scale_);
+}
+
+bool SpriteView::Hits(const SpriteLayer& layer, QPointF point) {
+    const double width = layer.right - layer.left;
+    const double height = layer.bottom - layer.top;
+    const double x = point.x() - layer.left;
+    const double y = point.y() - layer.top;
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height) {
+        return false;
+    }
+    if (!layer.pixelHitTest) {
+        return true;
+    }
+    if (layer.image.isNull()) {
+        return false;
+    }
+    const int px =
+        std::min(static_cast<int>(x * layer.image.width() / width), layer.image.width() - 1);
+    const int py =
+        std::min(static_cast<int>(y * layer.image.height() / height), layer.image.height() - 1);
+    return qAlpha(layer.image.pixel(px, py)) != 0;
+}
+
+SpriteLayer* SpriteView::LayerAt(QPointF point) const {
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+        const SpriteLayer& layer = **it;
+        if (layer.visible && layer.mouseEvents && Hits(layer, point)) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+QPointF SpriteView::ToBoard(QPointF widgetPoint) const {
+    return widgetPoint / (scale_ > 0 ? scale_ : 1.0);
+}
+
+void SpriteView::mousePressEvent(QMouseEvent* event) {
+    const QPointF point = ToBoard(event->position());
+    pressed_ = true;
+    if (SpriteLayer* layer = LayerAt(point); layer && layer->onPress) {
+        // The handler may free sprites; it gets its own copy of what it needs.
+        const SpriteLayer::PressHandler handler = layer->onPress;
+        handler(*layer, event->button(), point);
+    }
+    if (onMouseDown) {
+        onMouseDown(event->button(), event->buttons() | event->button(), point);
+    }
+}
+
+void SpriteView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (clicked && onClick) {
+        onClick(ToBoard(event->position()));
+    }
+}
+
+void SpriteView::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouseMove) {
+        onMouseMove(ToBoard(event->position()));
+    }
+}
+
+} // namespace pulograd
