@@ -1,0 +1,44 @@
+#include "app/startup.h"
+
+#include "app/tfrmmain.h"
+#include "view/programpictures.h"
+#include "view/tfrmsplash.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace pulograd {
+
+namespace {
+
+// Calls back once the window has been shown and its first paint has gone out.
+template <typename Window>
+void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
+    if (!callback) {
+        return;
+    }
+    QTimer::singleShot(0, &window, [&window, callback] { callback(window); });
+}
+
+} // namespace
+
+int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pulograd"));
+    const ProgramPictures pictures = DrawProgramPictures();
+    QApplication::setWindowIcon(QPixmap::fromImage(pictures.icon));
+    {
+        TfrmSplash splash(pictures.title);
+        WhenShown(splash, hooks.splashShown);
+        splash.exec();
+        if (splash.EndProgram()) {
+            return 0;
+        }
+    }
+    TfrmMain window(pictures);
+    window.show();
+    WhenShown(window, hooks.mainWindowShown);
+    return QApplication::exec();
+}
+
+} // namespace pulograd

@@ -1,0 +1,362 @@
+#include "app/tfrmmain.h"
+
+#include "app/aboutlinks.h"
+#include "app/clientsizing.h"
+#include "view/tfrmgameover.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+#include <chrono>
+
+namespace pulograd {
+
+namespace {
+
+constexpr int BoardPixels = 550;
+constexpr int ReminderTick = 100;
+// Days from 30 December 1899 to 1 January 1970.
+constexpr double DaysBeforeUnixEpoch = 25569.0;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* BoardLabel(QWidget* parent, int x, int y, const QString& family, int points) {
+    auto* label = new QLabel(parent);
+    QFont font(family);
+    font.setBold(true);
+    font.setPointSize(points);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->move(x, y);
+    // A soft dark halo keeps light lettering readable over the light board.
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setBlurRadius(6);
+    shadow->setOffset(1, 1);
+    shadow->setColor(QColor(40, 25, 10, 220));
+    label->setGraphicsEffect(shadow);
+    return label;
+}
+
+void SetLabelColour(QLabel* label, std::uint32_t rgb) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(rgb));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
+    : QMainWindow(parent), pictures_(pictures), Image_(new SpriteView),
+      lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
+      lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
+      game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this) {
+    setWindowTitle(QStringLiteral("Пулоград!"));
+    setWindowIcon(QPixmap::fromImage(pictures.icon));
+    setCentralWidget(Image_);
+    Image_->setMinimumSize(1, 1);
+    lStatus_->setText(QStringLiteral("Избери си цвят!"));
+    lStatus2_->setText(QStringLiteral("Жълт"));
+    SetLabelColour(lStatus_, 0xFFFFFF);
+    SetLabelColour(lStatus2_, 0xFFFFFF);
+    lStatus_->adjustSize();
+    lStatus2_->adjustSize();
+
+    tDelay_.setInterval(ReminderTick);
+    connect(&tDelay_, &QTimer::timeout, this, [this] { game_.tDelayTimer(); });
+    clock_.start();
+
+    boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
+    boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
+    boardView_.onPawnPress = [this](SpriteLayer& sprite, QPointF point) {
+        PawnMouseDown(sprite, point);
+    };
+    Image_->onClick = [this](QPointF) { game_.ImageClick(); };
+    Image_->onMouseDown = [this](Qt::MouseButton, Qt::MouseButtons buttons, QPointF point) {
+        game_.ImageMouseDown(buttons.testFlag(Qt::RightButton), static_cast<int>(point.x()),
+                             static_cast<int>(point.y()));
+    };
+    Image_->onMouseMove = [this](QPointF point) {
+        game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    };
+
+    BuildMenu();
+    qApp->installEventFilter(this);
+    SetClientArea(BoardPixels, BoardPixels);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+}
+
+void TfrmMain::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto&& command) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+
+    QMenu* notebook = bar->addMenu(QStringLiteral("Тефтер"));
+    item(notebook, "miSave", "Запиши си...", [] {});
+    item(notebook, "miLoad", "Припомни си...", [] {});
+    notebook->addSeparator();
+    item(notebook, "miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)",
+         [this] { close(); });
+
+    QMenu* gameMenu = bar->addMenu(QStringLiteral("Игра"));
+    item(gameMenu, "miNewGame", "Нова игра", [this] { game_.miNewGameClick(); });
+    gameMenu->addSeparator();
+    miPlayers_ = gameMenu->addMenu(QStringLiteral("Брой играчи"));
+    miPlayers_->setObjectName(QStringLiteral("miPlayers"));
+    auto* counts = new QActionGroup(this);
+    for (const auto& [name, caption] :
+         {std::pair{"mi2", "Двойка"}, std::pair{"mi3", "Тройка"}, std::pair{"mi4", "Каре"}}) {
+        QAction* count = item(miPlayers_, name, caption, [] {});
+        count->setCheckable(true);
+        count->setChecked(std::string_view(name) == "mi4");
+        counts->addAction(count);
+    }
+    item(miPlayers_, "N6", "Отборно...", [] {})->setEnabled(false);
+    miNetwork_ = gameMenu->addMenu(QStringLiteral("В мрежа"));
+    miNetwork_->setObjectName(QStringLiteral("miNetwork"));
+    miNetwork_->setEnabled(false);
+    item(miNetwork_, "miServer", "Направи си маса...", [] {});
+    item(miNetwork_, "miClient", "Седни на друга...", [] {});
+
+    QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
+    QAction* pause = item(helper, "miPause", "П-ш пауза", [this] { game_.miPauseClick(); });
+    pause->setCheckable(true);
+    pause->setShortcut(Qt::Key_F12);
+    item(helper, "miUndo", "Ооопс! Дай назад", [] {})->setShortcut(Qt::Key_F9);
+
+    QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
+    QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
+    item(light, "miLightIncrease", "Повече", [this] {
+        boardView_.ChangeLight(10);
+    })->setShortcut(Qt::Key_F1);
+    item(light, "miLightDecrease", "По-малко", [this] {
+        boardView_.ChangeLight(-10);
+    })->setShortcut(Qt::Key_F2);
+    QAction* sounds =
+        item(wishes, "miSounds", "Звуци", [this](bool checked) { MP_.soundsOn = checked; });
+    sounds->setCheckable(true);
+
+    QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
+    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
+    for (const AboutContact& contact : AboutContacts) {
+        personal->addAction(QString::fromUtf8(contact.caption), this,
+                            [address = contact.mailAddress] {
+                                QDesktopServices::openUrl(
+                                    QUrl(QStringLiteral("mailto:") + QString::fromUtf8(address)));
+                            });
+    }
+    personal->addSeparator();
+    personal->addAction(QString::fromUtf8(AboutWebSite), this,
+                        [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(AboutWebSite))); });
+}
+
+QAction* TfrmMain::MenuItem(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    game_.FormShow(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    game_.Closing = true;
+    tDelay_.stop();
+    event->accept();
+}
+
+void TfrmMain::SetClientArea(int width, int height) {
+    sizing_ = true;
+    const int menuHeight =
+        menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    resize(width, height + menuHeight);
+    sizing_ = false;
+}
+
+void TfrmMain::ScaleLabels(int statusPoints, int colourNamePoints) {
+    for (const auto& [label, points] :
+         {std::pair{lStatus_, statusPoints}, std::pair{lStatus2_, colourNamePoints}}) {
+        QFont font = label->font();
+        font.setPointSize(std::max(1, points));
+        label->setFont(font);
+        label->adjustSize();
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (sizing_ || !shown_) {
+        return;
+    }
+    const QSize client = Image_->size();
+    const ClientSizing sizing =
+        SizeClientArea(client.width(), client.height(), game_.ResizeAllowed, game_.ColourToMove);
+    if (client != QSize(sizing.width, sizing.height)) {
+        SetClientArea(sizing.width, sizing.height);
+    }
+    if (!sizing.rescale) {
+        return;
+    }
+    ScaleLabels(sizing.statusPoints, sizing.colourNamePoints);
+    Image_->SetScale(sizing.scale);
+    Image_->RepaintNow();
+    ProcessEvents();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        // Space is the game's and reaches no other control.
+        game_.SpacePressed();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        BossKey();
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {
+    sprite.pixelHitTest = true;
+    game_.PawnMouseDown(sprite.tag, SpriteView::Hits(sprite, point));
+}
+
+void TfrmMain::ShowGameOver(bool win) {
+    TfrmGameOver window(pictures_.blOver[win ? 0 : 1], this);
+    window.exec();
+    if (window.EndProgram()) {
+        close();
+    }
+}
+
+std::string TfrmMain::StatusText() const {
+    return lStatus_->text().toStdString();
+}
+
+void TfrmMain::SetStatusText(std::string_view text) {
+    lStatus_->setText(FromUtf8(text));
+    lStatus_->adjustSize();
+}
+
+void TfrmMain::SetStatusVisible(bool visible) {
+    lStatus_->setVisible(visible);
+}
+
+void TfrmMain::SetColourLabel(std::string_view text, std::uint32_t rgb) {
+    lStatus2_->setText(FromUtf8(text));
+    SetLabelColour(lStatus2_, rgb);
+    lStatus2_->adjustSize();
+}
+
+void TfrmMain::SetColourLabelVisible(bool visible) {
+    lStatus2_->setVisible(visible);
+}
+
+void TfrmMain::ResetLabels() {
+    SetLabelColour(lStatus_, 0xFFFFFF);
+    SetColourLabel({}, 0xFFFFFF);
+    lStatus2_->setVisible(true);
+}
+
+std::int32_t TfrmMain::CheckedPlayerCount() const {
+    if (MenuItem("mi2")->isChecked()) {
+        return 2;
+    }
+    return MenuItem("mi3")->isChecked() ? 3 : 4;
+}
+
+void TfrmMain::CheckPlayerCount(std::int32_t count) {
+    const char* name = count == 2 ? "mi2" : count == 3 ? "mi3" : "mi4";
+    MenuItem(name)->setChecked(true);
+}
+
+void TfrmMain::SetPlayersMenuEnabled(bool enabled) {
+    miPlayers_->setEnabled(enabled);
+}
+
+void TfrmMain::SetPauseChecked(bool checked) {
+    MenuItem("miPause")->setChecked(checked);
+}
+
+void TfrmMain::StartReminderTimer() {
+    tDelay_.start();
+}
+
+void TfrmMain::StopReminderTimer() {
+    tDelay_.stop();
+}
+
+void TfrmMain::ProcessEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TfrmMain::WaitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TfrmMain::Sleep(std::int32_t milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
+}
+
+std::int64_t TfrmMain::Now() const {
+    return clock_.elapsed();
+}
+
+double TfrmMain::LocalDateTime() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 localSeconds = now.toSecsSinceEpoch() + now.offsetFromUtc();
+    const double milliseconds = static_cast<double>(now.time().msec());
+    return DaysBeforeUnixEpoch +
+           (static_cast<double>(localSeconds) + milliseconds / 1000.0) / 86400.0;
+}
+
+void TfrmMain::SetClientArea550() {
+    SetClientArea(BoardPixels, BoardPixels);
+}
+
+void TfrmMain::ShowMessage(std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), FromUtf8(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TfrmMain::BossKey() {
+    close();
+}
+
+void TfrmMain::DeleteAutosave() {}
+
+} // namespace pulograd

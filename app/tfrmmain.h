@@ -1,0 +1,90 @@
+#pragma once
+
+#include "game/game.h"
+#include "game/gamewindow.h"
+#include "view/cueplayer.h"
+#include "view/programpictures.h"
+#include "view/spriteboardview.h"
+#include "view/spriteview.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace pulograd {
+
+// The main window: the board filling the client area, the two status labels over it, the menu,
+// the reminder timer and the sounds; it owns the game and is the window the game talks to.
+class TfrmMain : public QMainWindow, public GameWindow {
+  public:
+    explicit TfrmMain(const ProgramPictures& pictures, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    Game& game() { return game_; }
+    SpriteView& Image() { return *Image_; }
+    SpriteBoardView& BoardView() { return boardView_; }
+
+    // The menu commands, by their items.
+    QAction* MenuItem(const char* name) const;
+    QMenu* PlayersMenu() const { return miPlayers_; }
+    QMenu* NetworkMenu() const { return miNetwork_; }
+    const QLabel& StatusLabel() const { return *lStatus_; }
+    const QLabel& ColourNameLabel() const { return *lStatus2_; }
+    bool ReminderRunning() const { return tDelay_.isActive(); }
+
+    // The game's window.
+    std::string StatusText() const override;
+    void SetStatusText(std::string_view text) override;
+    void SetStatusVisible(bool visible) override;
+    void SetColourLabel(std::string_view text, std::uint32_t rgb) override;
+    void SetColourLabelVisible(bool visible) override;
+    void ResetLabels() override;
+    std::int32_t CheckedPlayerCount() const override;
+    void CheckPlayerCount(std::int32_t count) override;
+    void SetPlayersMenuEnabled(bool enabled) override;
+    void SetPauseChecked(bool checked) override;
+    void StartReminderTimer() override;
+    void StopReminderTimer() override;
+    void ProcessEvents() override;
+    void WaitForEvents() override;
+    void Sleep(std::int32_t milliseconds) override;
+    std::int64_t Now() const override;
+    double LocalDateTime() const override;
+    void SetClientArea550() override;
+    void ShowMessage(std::string_view text) override;
+    void BossKey() override;
+    void DeleteAutosave() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildMenu();
+    void PawnMouseDown(SpriteLayer& sprite, QPointF point);
+    void ShowGameOver(bool win);
+    void SetClientArea(int width, int height);
+    void ScaleLabels(int statusPoints, int colourNamePoints);
+
+    const ProgramPictures& pictures_;
+    SpriteView* Image_;
+    QLabel* lStatus_;
+    QLabel* lStatus2_;
+    QTimer tDelay_;
+    CuePlayer MP_;
+    QElapsedTimer clock_;
+    Game game_;
+    SpriteBoardView boardView_;
+    QMenu* miPlayers_ = nullptr;
+    QMenu* miNetwork_ = nullptr;
+    bool shown_ = false;
+    bool sizing_ = false;
+};
+
+} // namespace pulograd

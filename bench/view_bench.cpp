@@ -1,0 +1,123 @@
+// Speed of the board view's frames, each painted into an offscreen picture of the real size.
+
+#include "tools/render/positionrender.h"
+#include "view/programpictures.h"
+#include "view/spritedrawing.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace pulograd {
+namespace {
+
+const ProgramPictures& Pictures() {
+    static const ProgramPictures pictures = DrawProgramPictures();
+    return pictures;
+}
+
+// A four-colour game on green's board with pawns on the track, a stack, pawns home and a die.
+struct BenchBoard {
+    PositionRender render{Pictures().lists};
+    QImage frame;
+
+    explicit BenchBoard(double scale = 1.0)
+        : frame(static_cast<int>(std::lround(550 * scale)),
+                static_cast<int>(std::lround(550 * scale)), QImage::Format_ARGB32_Premultiplied) {
+        Game& game = render.game();
+        game.ImageMouseDown(false, 100, 400);
+        const struct {
+            PlayerColour colour;
+            std::int32_t number;
+            PawnState state;
+            std::int32_t square;
+        } places[] = {{Red, 1, Track, 33},  {Red, 2, Track, 33},    {Yellow, 1, Track, 50},
+                      {Green, 1, Track, 8}, {Green, 2, HomeRow, 3}, {Green, 3, Home, 1},
+                      {Blue, 1, Track, 20}, {Blue, 2, Home, 2}};
+        for (const auto& place : places) {
+            PawnRecord& pawn = game.tools.Pawn(place.colour, place.number);
+            pawn.state = place.state;
+            pawn.square = place.square;
+            render.Board().DrawPawn(pawn, false);
+        }
+        render.Board().NewDieSprite();
+        render.Board().DrawDie(5, 20, Green);
+        render.Render(scale);
+    }
+
+    void Paint(double scale = 1.0) {
+        frame = render.Render(scale);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+};
+
+void BM_BoardTurnFrame(benchmark::State& state) {
+    BenchBoard board;
+    SpriteLayer& layer = *board.render.Board().BoardLayer();
+    std::int32_t angle = 0;
+    for (auto _ : state) {
+        angle = angle % 270 + 25;
+        layer.SetImage(Pictures().lists.blAlpha[0]);
+        layer.SetLocation(0, 0, 550, 550);
+        TurnSprite(layer, angle, layer.image.pixel(1, 1), 274.5, 274.5, false);
+        board.Paint();
+    }
+}
+BENCHMARK(BM_BoardTurnFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DieFrame(benchmark::State& state) {
+    BenchBoard board;
+    std::int32_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        board.render.Board().DrawDie(frame % 6 + 1, frame % 60 - 30, Blue);
+        board.Paint();
+    }
+}
+BENCHMARK(BM_DieFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkFrame(benchmark::State& state) {
+    BenchBoard board;
+    PawnRecord& pawn = board.render.game().tools.Pawn(Green, 1);
+    for (auto _ : state) {
+        pawn.square = pawn.square % 56 + 1;
+        board.render.Board().DrawPawn(pawn, true);
+        board.Paint();
+    }
+}
+BENCHMARK(BM_WalkFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CaptureFrame(benchmark::State& state) {
+    BenchBoard board;
+    const PawnRecord& pawn = board.render.game().tools.Pawn(Blue, 1);
+    std::int32_t x = 0;
+    for (auto _ : state) {
+        x = (x + 20) % 500;
+        board.render.Board().PlaceSprite(pawn.sprite, {x, 100 + x / 3});
+        board.Paint();
+    }
+}
+BENCHMARK(BM_CaptureFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Repaint(benchmark::State& state) {
+    const auto scale = static_cast<double>(state.range(0));
+    BenchBoard board(scale);
+    for (auto _ : state) {
+        board.Paint(scale);
+    }
+}
+BENCHMARK(BM_Repaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace pulograd
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "app/clientsizing.h"
+#include "app/tfrmmain.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace pulograd::testing {
+namespace {
+
+const ProgramPictures& Pictures() {
+    static const ProgramPictures pictures = DrawProgramPictures();
+    return pictures;
+}
+
+// The main window with the game's pauses taken out, so whole computer turns run at once.
+class QuickWindow : public TfrmMain {
+  public:
+    QuickWindow() : TfrmMain(Pictures()) {}
+    void Sleep(std::int32_t) override {}
+};
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    QuickWindow window;
+
+    MainWindowTest() {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void ClickOnBoard(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&window.Image(), button, Qt::NoModifier, point);
+    }
+
+    // Picks the human's colour as a press in its corner does, leaving the throw to the test.
+    void PickColour(QPoint corner) { window.game().ImageMouseDown(false, corner.x(), corner.y()); }
+};
+
+TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
+    EXPECT_EQ(window.windowTitle(), "Пулоград!");
+    EXPECT_EQ(window.Image().size(), QSize(550, 550));
+    EXPECT_EQ(window.StatusLabel().text(), "Избери си цвят!");
+    QStringList menus;
+    for (QAction* action : window.menuBar()->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"Тефтер", "Игра", "Помагач", "Мераци", "Лично"}));
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        bool checked;
+        bool enabled;
+    } items[] = {
+        {"miSave", "Запиши си...", {}, false, true},
+        {"miLoad", "Припомни си...", {}, false, true},
+        {"miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)", {}, false, true},
+        {"miNewGame", "Нова игра", {}, false, true},
+        {"mi2", "Двойка", {}, false, true},
+        {"mi3", "Тройка", {}, false, true},
+        {"mi4", "Каре", {}, true, true},
+        {"N6", "Отборно...", {}, false, false},
+        {"miServer", "Направи си маса...", {}, false, true},
+        {"miClient", "Седни на друга...", {}, false, true},
+        {"miPause", "П-ш пауза", QKeySequence(Qt::Key_F12), false, true},
+        {"miUndo", "Ооопс! Дай назад", QKeySequence(Qt::Key_F9), false, true},
+        {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
+        {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
+        {"miSounds", "Звуци", {}, false, true},
+    };
+    for (const auto& item : items) {
+        const QAction* action = window.MenuItem(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
+        EXPECT_EQ(action->isChecked(), item.checked) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
+    }
+    EXPECT_FALSE(window.NetworkMenu()->isEnabled());
+    EXPECT_TRUE(window.PlayersMenu()->isEnabled());
+}
+
+TEST_F(MainWindowTest, APressInACornerPicksTheColourAndTheClickThrows) {
+    QTest::mouseMove(&window.Image(), QPoint(300, 300));
+    EXPECT_EQ(window.ColourNameLabel().text(), "Син");
+    QTest::mouseMove(&window.Image(), QPoint(100, 100));
+    EXPECT_EQ(window.ColourNameLabel().text(), "Жълт");
+    // The press picks red; its release completes a click on the board, which throws red's die.
+    ClickOnBoard(QPoint(400, 100));
+    EXPECT_EQ(window.game().HumanColour, Red);
+    EXPECT_EQ(window.game().ColourToMove, Red);
+    EXPECT_FALSE(window.game().UndoSnapshot.Empty());
+    EXPECT_GT(window.game().DieFace, 0);
+    EXPECT_FALSE(window.PlayersMenu()->isEnabled());
+    EXPECT_FALSE(window.ColourNameLabel().isVisible());
+    EXPECT_NE(window.StatusLabel().text(), "Избери си цвят!");
+}
+
+TEST_F(MainWindowTest, SpaceIsTheGamesWhateverHasTheFocus) {
+    PickColour(QPoint(100, 400));
+    ASSERT_TRUE(window.game().UndoSnapshot.Empty());
+    window.menuBar()->setFocus();
+    QTest::keyClick(window.menuBar(), Qt::Key_Space);
+    // The record taken right after the human's throw exists only once the die was thrown.
+    EXPECT_FALSE(window.game().UndoSnapshot.Empty());
+    EXPECT_EQ(window.game().ColourToMove, Green);
+}
+
+TEST_F(MainWindowTest, FunctionKeysReachPauseAndLight) {
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_FALSE(window.game().Paused); // no game yet
+    PickColour(QPoint(100, 400));
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_TRUE(window.game().Paused);
+    EXPECT_TRUE(window.MenuItem("miPause")->isChecked());
+    EXPECT_EQ(window.StatusLabel().text(), "Пауза!");
+    EXPECT_FALSE(window.ReminderRunning());
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_EQ(window.StatusLabel().text(), "Хвърляй!");
+    EXPECT_TRUE(window.ReminderRunning());
+    // The pause ended by setting every sprite to 300, from which the light counts on.
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(window.BoardView().BoardLayer()->masterAlpha, 290u);
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(window.BoardView().BoardLayer()->masterAlpha, 300u);
+}
+
+TEST(ClientSizingTest, SquareOnceAGameRunsAndFontsScaledHalfToEven) {
+    const ClientSizing during = SizeClientArea(800, 600, true, Green);
+    EXPECT_EQ(during.width, 600);
+    EXPECT_EQ(during.height, 600);
+    EXPECT_TRUE(during.rescale);
+    EXPECT_FLOAT_EQ(during.scale, 600.0f / 550.0f);
+    EXPECT_EQ(during.statusPoints, 13);
+    EXPECT_EQ(during.colourNamePoints, 11);
+    const ClientSizing tall = SizeClientArea(660, 900, true, Green);
+    EXPECT_EQ(tall.height, 660);
+    EXPECT_EQ(tall.statusPoints, 14); // 14.4
+    EXPECT_EQ(tall.colourNamePoints, 12);
+    // 12 * 625/550 = 13.636..., 10 * 605/550 = 11: halves only go to even when exact.
+    EXPECT_EQ(SizeClientArea(605, 605, true, Red).colourNamePoints, 11);
+    for (const ClientSizing& before :
+         {SizeClientArea(800, 600, true, 0), SizeClientArea(800, 600, false, Green)}) {
+        EXPECT_EQ(before.width, 550);
+        EXPECT_EQ(before.height, 550);
+        EXPECT_FALSE(before.rescale);
+    }
+}
+
+TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
+    window.resize(800, 600 + window.menuBar()->height());
+    QTest::qWait(20);
+    EXPECT_EQ(window.Image().size(), QSize(550, 550));
+    PickColour(QPoint(100, 400));
+    window.resize(800, 600 + window.menuBar()->height());
+    QTest::qWait(20);
+    EXPECT_EQ(window.Image().size(), QSize(600, 600));
+    EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
+    EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
+    EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
+}
+
+TEST_F(MainWindowTest, EscIsTheBossKeyAndClosesTheWindow) {
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.game().Closing);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, TheRightButtonOnTheBoardIsTheBossKeyToo) {
+    ClickOnBoard(QPoint(300, 300), Qt::RightButton);
+    EXPECT_TRUE(window.game().Closing);
+    EXPECT_EQ(window.game().ColourToMove, 0);
+}
+
+TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {
+    PickColour(QPoint(100, 400));
+    ASSERT_EQ(window.game().TurnPhase, 0);
+    QTimer::singleShot(0, &window, [this] { window.close(); });
+    window.game().ImageClick();
+    EXPECT_TRUE(window.game().Closing);
+    EXPECT_EQ(window.game().TurnPhase, -1);
+    EXPECT_EQ(window.game().ColourToMove, Green);
+}
+
+} // namespace
+} // namespace pulograd::testing

@@ -1,0 +1,34 @@
+#include "tools/render/positionrender.h"
+
+#include <cmath>
+
+namespace pulograd {
+
+namespace {
+
+// The die's tilt is drawn at random; a fixed seed draws every position the same way.
+constexpr std::uint64_t RenderSeed = 2026;
+
+} // namespace
+
+PositionRender::PositionRender(const PictureLists& pictures)
+    : game_(board_, window_), board_(view_, pictures, game_.tools, window_) {
+    game_.FormShow(RenderSeed);
+}
+
+void PositionRender::Apply(const GameSnapshot& record) {
+    // As a record taken at the throw prompt, so that applying it plays nothing on.
+    GameSnapshot atPrompt = record;
+    atPrompt.SetPhase(0);
+    game_.ApplySnapshot(atPrompt);
+}
+
+QImage PositionRender::Render(double scale) {
+    view_.SetScale(scale);
+    const int side = static_cast<int>(std::lround(BoardSize * scale));
+    QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);
+    view_.Compose(frame);
+    return frame;
+}
+
+} // namespace pulograd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/game.h"
+#include "tools/headless/headlesswindow.h"
+#include "view/picturelists.h"
+#include "view/spriteboardview.h"
+#include "view/spriteview.h"
+
+#include <QImage>
+
+namespace pulograd {
+
+// A saved position laid out on the board view as loading it shows it: the board turned for the
+// human's colour, every pawn at rest in its place, the die at its owner's spot when it has one.
+// Nothing is played on from it.
+class PositionRender {
+  public:
+    explicit PositionRender(const PictureLists& pictures);
+
+    // The record must have passed validation.
+    void Apply(const GameSnapshot& record);
+    // What the board view shows, magnified by the scale.
+    QImage Render(double scale);
+
+    SpriteBoardView& Board() { return board_; }
+    Game& game() { return game_; }
+
+  private:
+    SpriteView view_;
+    HeadlessWindow window_;
+    Game game_;
+    SpriteBoardView board_;
+};
+
+} // namespace pulograd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QSoundEffect;
+
+namespace pulograd {
+
+// Plays the four sound cues, "1.wav" to "4.wav" from the working directory, while sounds are
+// switched on. A new cue stops one still playing; a missing file, a damaged one or no sound
+// device means silence and nothing more.
+class CuePlayer : public QObject {
+  public:
+    explicit CuePlayer(QObject* parent = nullptr);
+    ~CuePlayer() override;
+
+    bool soundsOn = false;
+
+    // In the background, or until the cue has played to its end (without handling input).
+    void PlayCue(std::int32_t cue, bool wait);
+
+  private:
+    std::array<std::unique_ptr<QSoundEffect>, 5> effects_;
+};
+
+} // namespace pulograd
