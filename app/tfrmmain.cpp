@@ -2,6 +2,7 @@
 
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
+#include "saves/snapshotfiles.h"
 #include "view/tfrmgameover.h"
 
 #include <QActionGroup>
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,7 +63,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     : QMainWindow(parent), pictures_(pictures), Image_(new SpriteView),
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
-      game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this) {
+      game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
+      files_(game_, *this, TempDirectory()) {
     setWindowTitle(QStringLiteral("Пулоград!"));
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -81,6 +84,13 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, QPointF point) {
         PawnMouseDown(sprite, point);
+    };
+    files_.chooseSaveFile = [this] { return ChooseFile(true); };
+    files_.chooseLoadFile = [this] { return ChooseFile(false); };
+    files_.reportSaveFailure = [this](const std::string& why) {
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Играта не можа да се запише:\n") +
+                                  QString::fromStdString(why));
     };
     Image_->onClick = [this](QPointF) { game_.ImageClick(); };
     Image_->onMouseDown = [this](Qt::MouseButton, Qt::MouseButtons buttons, QPointF point) {
@@ -113,8 +123,8 @@ void TfrmMain::BuildMenu() {
     };
 
     QMenu* notebook = bar->addMenu(QStringLiteral("Тефтер"));
-    item(notebook, "miSave", "Запиши си...", [] {});
-    item(notebook, "miLoad", "Припомни си...", [] {});
+    item(notebook, "miSave", "Запиши си...", [this] { files_.miSaveClick(); });
+    item(notebook, "miLoad", "Припомни си...", [this] { files_.miLoadClick(); });
     notebook->addSeparator();
     item(notebook, "miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)",
          [this] { close(); });
@@ -143,7 +153,9 @@ void TfrmMain::BuildMenu() {
     QAction* pause = item(helper, "miPause", "П-ш пауза", [this] { game_.miPauseClick(); });
     pause->setCheckable(true);
     pause->setShortcut(Qt::Key_F12);
-    item(helper, "miUndo", "Ооопс! Дай назад", [] {})->setShortcut(Qt::Key_F9);
+    item(helper, "miUndo", "Ооопс! Дай назад", [this] {
+        files_.miUndoClick();
+    })->setShortcut(Qt::Key_F9);
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
@@ -255,6 +267,18 @@ void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {
     game_.PawnMouseDown(sprite.tag, SpriteView::Hits(sprite, point));
 }
 
+std::string TfrmMain::ChooseFile(bool save) {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Пулоград save (*.pgd)"));
+    dialog.setDefaultSuffix(QStringLiteral("pgd"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
 void TfrmMain::ShowGameOver(bool win) {
     TfrmGameOver window(pictures_.blOver[win ? 0 : 1], this);
     window.exec();
@@ -354,9 +378,12 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
+    files_.WriteAutosave();
     close();
 }
 
-void TfrmMain::DeleteAutosave() {}
+void TfrmMain::DeleteAutosave() {
+    files_.DeleteAutosave();
+}
 
 } // namespace pulograd

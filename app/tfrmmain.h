@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/gamefiles.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
 #include "view/cueplayer.h"
@@ -27,6 +28,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     Game& game() { return game_; }
     SpriteView& Image() { return *Image_; }
     SpriteBoardView& BoardView() { return boardView_; }
+    GameFiles& Files() { return files_; }
 
     // The menu commands, by their items.
     QAction* MenuItem(const char* name) const;
@@ -69,6 +71,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void BuildMenu();
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
+    std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
     void ScaleLabels(int statusPoints, int colourNamePoints);
 
@@ -81,6 +84,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QElapsedTimer clock_;
     Game game_;
     SpriteBoardView boardView_;
+    GameFiles files_;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     bool shown_ = false;

@@ -97,7 +97,14 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         window_.Sleep(SettleWait);
     }
     window_.ProcessEvents();
-    SetPhase(0);
+    PassTurn();
+}
+
+void Game::PassTurn() {
+    // Not SetPhase(0): on the human's turn that would take the throw prompt's record, and the
+    // boss key's autosave during the computers' turns would give the human their turn again.
+    // The record stays the one taken right after the human's throw.
+    TurnPhase = 0;
     GiveTurn(NextColour(ColourToMove));
 }
 

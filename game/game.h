@@ -117,6 +117,8 @@ class Game {
     void RedrawDie();
     // Resumes as after a throw of DieValue: the move is due, another throw, or the next colour.
     void ContinueAfterThrow(bool afterTumble);
+    // Hands the turn to the next colour, which is to throw.
+    void PassTurn();
     void WalkOnTrack(PawnRecord& pawn);
     void WalkInHomeRow(PawnRecord& pawn);
     void ArriveHome(PawnRecord& pawn);

@@ -73,12 +73,12 @@ void Game::ExecuteMove(std::int32_t number) {
     }
 
     // The extra throw goes by the number thrown, not by what the walk left of it.
-    SetPhase(0);
     if (entering || DieFace == 6) {
+        SetPhase(0);
         ComputerTurn();
         window_.ProcessEvents();
     } else {
-        GiveTurn(NextColour(ColourToMove));
+        PassTurn();
     }
 }
 

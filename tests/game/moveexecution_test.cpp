@@ -322,3 +322,30 @@ TEST_F(MoveExecutionTest, InAGameOfTwoTheHumanPlaysOnAloneAfterTheComputerFinish
 
 } // namespace
 } // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+TEST_F(MoveExecutionTest, DuringTheComputersTurnsTheRecordIsTheOneTakenAtTheHumansThrow) {
+    Put(Green, 1, Track, 10);
+    RigThrows({4});
+    game.ImageClick();
+    ASSERT_EQ(game.TurnPhase, 1);
+    const GameSnapshot afterThrow = game.CurrentSnapshot;
+    std::vector<GameSnapshot> seen;
+    window.onEvents = [&] {
+        if (game.ColourToMove != Green) {
+            seen.push_back(game.CurrentSnapshot);
+        }
+    };
+    game.PawnMouseDown(1, true);
+    ASSERT_FALSE(seen.empty());
+    for (const GameSnapshot& record : seen) {
+        EXPECT_EQ(record, afterThrow);
+    }
+    // Back at the human's prompt, the record is the prompt's.
+    EXPECT_EQ(game.CurrentSnapshot.Phase(), 0);
+}
+
+} // namespace
+} // namespace pulograd::testing

@@ -30,6 +30,7 @@ class HeadlessWindow : public GameWindow {
     std::int32_t autosaveDeletes = 0;
     std::vector<std::string> messages;
     std::function<void()> onEvents;
+    std::function<void()> onDeleteAutosave;
 
     std::string StatusText() const override { return status; }
     void SetStatusText(std::string_view text) override { status = text; }
@@ -65,7 +66,12 @@ class HeadlessWindow : public GameWindow {
     void SetClientArea550() override { ++clientAreaResets; }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void BossKey() override { ++bossKeys; }
-    void DeleteAutosave() override { ++autosaveDeletes; }
+    void DeleteAutosave() override {
+        ++autosaveDeletes;
+        if (onDeleteAutosave) {
+            onDeleteAutosave();
+        }
+    }
 };
 
 } // namespace pulograd

@@ -1,0 +1,85 @@
+#include "app/gamefiles.h"
+
+#include "saves/snapshotfiles.h"
+
+#include <QSaveFile>
+
+namespace pulograd {
+
+GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirectory)
+    : game_(game), window_(window),
+      autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
+
+void GameFiles::miSaveClick() {
+    if (game_.ColourToMove == NoColour || game_.ColourToMove != game_.HumanColour ||
+        game_.CurrentSnapshot.Empty() || !chooseSaveFile) {
+        return;
+    }
+    const std::string path = chooseSaveFile();
+    if (path.empty()) {
+        return;
+    }
+    // The record goes to a new file beside the target, which replaces it only once complete.
+    QSaveFile file(QString::fromStdString(path));
+    const auto& bytes = game_.CurrentSnapshot.bytes;
+    const bool saved =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        file.commit();
+    if (!saved && reportSaveFailure) {
+        reportSaveFailure(file.errorString().toStdString());
+    }
+}
+
+void GameFiles::miLoadClick() {
+    if ((game_.ColourToMove != NoColour && game_.ColourToMove != game_.HumanColour) ||
+        HumanMoveUnderWay() || !chooseLoadFile) {
+        return;
+    }
+    const std::string path = chooseLoadFile();
+    if (path.empty()) {
+        return;
+    }
+    GameSnapshot record;
+    if (!ReadSnapshotFile(path, record, true) || !IsValidSnapshot(record)) {
+        window_.ShowMessage(UnreadableFileMessage);
+        return;
+    }
+    game_.CurrentSnapshot = record;
+    game_.ApplySnapshot(game_.CurrentSnapshot);
+}
+
+void GameFiles::miUndoClick() {
+    if (game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
+        HumanMoveUnderWay()) {
+        return;
+    }
+    game_.ApplySnapshot(game_.UndoSnapshot);
+}
+
+void GameFiles::WriteAutosave() {
+    if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
+        return;
+    }
+    WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot);
+}
+
+void GameFiles::RestoreAutosave() {
+    GameSnapshot record;
+    // Only a regular file is read, and only it is deleted; a link or anything else planted
+    // under the name is left alone and the game starts afresh.
+    const bool read = ReadSnapshotFile(autosavePath_, record, false);
+    DeleteRegularFile(autosavePath_);
+    if (!read || !IsValidSnapshot(record)) {
+        return;
+    }
+    game_.CurrentSnapshot = record;
+    game_.ApplySnapshot(game_.CurrentSnapshot);
+}
+
+void GameFiles::DeleteAutosave() {
+    DeleteRegularFile(autosavePath_);
+}
+
+} // namespace pulograd

@@ -1,0 +1,272 @@
+#include "app/gamefiles.h"
+#include "saves/snapshotfiles.h"
+#include "tests/support/gamefixture.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+namespace pulograd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> FileBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<char>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<char> RecordBytes(const GameSnapshot& record) {
+    return {record.bytes.begin(), record.bytes.end()};
+}
+
+class GameFilesTest : public GameFixture {
+  protected:
+    QTemporaryDir directory;
+    fs::path root{directory.path().toStdString()};
+    GameFiles files{game, window, root.string()};
+    std::string chosen;
+    int dialogs = 0;
+    std::vector<std::string> failures;
+
+    GameFilesTest() {
+        const auto choose = [this] {
+            ++dialogs;
+            return chosen;
+        };
+        files.chooseSaveFile = choose;
+        files.chooseLoadFile = choose;
+        files.reportSaveFailure = [this](const std::string& why) { failures.push_back(why); };
+    }
+
+    // Green picked and thrown: a six with every pawn in the yard, so green is to move.
+    void ThrowASix() {
+        PickColour(Green);
+        RigThrows({6});
+        game.ImageClick();
+        ASSERT_EQ(game.TurnPhase, 1);
+    }
+};
+
+TEST(SnapshotFilesTest, TheTemporaryDirectoryGetsItsSeparator) {
+    EXPECT_EQ(EnsureTrailingBackslash("/tmp"), "/tmp/");
+    EXPECT_EQ(EnsureTrailingBackslash("/tmp/"), "/tmp/");
+    EXPECT_EQ(EnsureTrailingBackslash(""), "");
+    EXPECT_EQ(TempDirectory().back(), '/');
+}
+
+TEST_F(GameFilesTest, SaveWantsTheHumansTurnAndARecord) {
+    chosen = (root / "early.pgd").string();
+    files.miSaveClick();
+    PickColour(Green);
+    game.ColourToMove = Red; // a computer colour's turn
+    files.miSaveClick();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(fs::exists(chosen));
+    game.ColourToMove = Green;
+    chosen.clear(); // the dialog cancelled
+    files.miSaveClick();
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(GameFilesTest, ASavedGameLoadsBackToTheByte) {
+    ThrowASix();
+    chosen = (root / "game.pgd").string();
+    files.miSaveClick();
+    ASSERT_EQ(FileBytes(chosen), RecordBytes(game.CurrentSnapshot));
+
+    // Loaded before a colour is picked: the board turns for the stored colour, and the human
+    // is to move with the stored six.
+    game.ResetGame(false);
+    view.log.clear();
+    files.miLoadClick();
+    EXPECT_EQ(view.Lines("AnimateBoardTurn"), std::vector<std::string>{"AnimateBoardTurn 0"});
+    EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(game.TurnPhase, 1);
+    EXPECT_EQ(game.DieValue, 6);
+    EXPECT_EQ(RecordBytes(game.CurrentSnapshot), FileBytes(chosen));
+    GameSnapshot rebuilt;
+    game.BuildSnapshot(rebuilt, 1);
+    EXPECT_EQ(RecordBytes(rebuilt), FileBytes(chosen));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(GameFilesTest, BytesAfterTheRecordAreIgnoredAndAShortFileIsRefused) {
+    ThrowASix();
+    std::vector<char> bytes = RecordBytes(game.CurrentSnapshot);
+    bytes.push_back('x');
+    chosen = (root / "longer.pgd").string();
+    WriteBytes(chosen, bytes);
+    files.miLoadClick();
+    EXPECT_TRUE(window.messages.empty());
+
+    bytes.resize(GameSnapshot::Size - 1);
+    chosen = (root / "shorter.pgd").string();
+    WriteBytes(chosen, bytes);
+    const GameSnapshot before = game.CurrentSnapshot;
+    files.miLoadClick();
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Не мога да разбера какъв е този файл!"});
+    EXPECT_EQ(game.CurrentSnapshot, before);
+
+    for (const std::string& unreadable : {(root / "missing.pgd").string(), root.string()}) {
+        chosen = unreadable;
+        files.miLoadClick();
+    }
+    EXPECT_EQ(window.messages.size(), 3u);
+}
+
+TEST_F(GameFilesTest, UndoGoesBackToTheHumansLatestThrowOnce) {
+    files.miUndoClick(); // before any throw: nothing to undo
+    EXPECT_EQ(game.ColourToMove, 0);
+    ThrowASix();
+    // Right after the throw it restores that same moment.
+    files.miUndoClick();
+    EXPECT_EQ(game.TurnPhase, 1);
+    EXPECT_EQ(game.DieValue, 6);
+    EXPECT_TRUE(game.UndoSnapshot.Empty());
+
+    // Green enters, throws a 3 and walks; the computers throw and cannot move.
+    game.PawnMouseDown(1, true);
+    RigThrows({3, 2, 2, 2});
+    game.ImageClick();
+    ASSERT_EQ(game.TurnPhase, 1);
+    game.PawnMouseDown(1, true);
+    ASSERT_EQ(game.tools.Pawn(Green, 1).square, 4);
+    ASSERT_EQ(game.ColourToMove, Green);
+    ASSERT_EQ(game.TurnPhase, 0);
+    // Undo brings back the position right after the human's throw, with the same die.
+    files.miUndoClick();
+    EXPECT_EQ(game.tools.Pawn(Green, 1).square, 1);
+    EXPECT_EQ(game.TurnPhase, 1);
+    EXPECT_EQ(game.DieValue, 3);
+    // A second undo, a save and the autosave do nothing until the next throw prompt.
+    chosen = (root / "after-undo.pgd").string();
+    files.miUndoClick();
+    files.miSaveClick();
+    files.WriteAutosave();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(fs::exists(files.AutosavePath()));
+    EXPECT_EQ(game.tools.Pawn(Green, 1).square, 1);
+}
+
+TEST_F(GameFilesTest, LoadAndUndoWaitForTheHumansWalkToEnd) {
+    ThrowASix();
+    game.PawnMouseDown(1, true);
+    Put(Green, 1, Track, 10);
+    SetMove(Green, 4);
+    chosen = (root / "any.pgd").string();
+    int tries = 0;
+    window.onEvents = [&] {
+        if (game.HumanBusy) {
+            ++tries;
+            files.miLoadClick();
+            files.miUndoClick();
+        }
+    };
+    game.PawnMouseDown(1, true);
+    EXPECT_GT(tries, 0);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(game.tools.Pawn(Green, 1).square, 14);
+}
+
+TEST_F(GameFilesTest, TheBossKeysGameIsResumedOnceAtTheNextStart) {
+    files.WriteAutosave(); // no game yet: nothing is written
+    EXPECT_FALSE(fs::exists(files.AutosavePath()));
+    PickColour(Green);
+    Put(Green, 2, Track, 10);
+    RigThrows({3});
+    bool written = false;
+    window.onEvents = [&] {
+        if (!written && game.ColourToMove == Blue) {
+            written = true;
+            files.WriteAutosave();
+        }
+    };
+    game.ImageClick();
+    ASSERT_EQ(game.TurnPhase, 1);
+    game.PawnMouseDown(2, true);
+    ASSERT_TRUE(written);
+    const std::vector<char> autosave = FileBytes(files.AutosavePath());
+    ASSERT_EQ(autosave.size(), GameSnapshot::Size);
+    EXPECT_EQ(autosave[GameSnapshot::PhaseOffset], 1); // right after the human's throw
+    EXPECT_EQ(autosave[GameSnapshot::DieFaceOffset], 3);
+    EXPECT_EQ(fs::status(files.AutosavePath()).permissions() & fs::perms::others_read,
+              fs::perms::none);
+
+    // The next start.
+    RecordingView nextView;
+    HeadlessWindow nextWindow;
+    Game next(nextView, nextWindow);
+    next.FormShow(1);
+    GameFiles nextFiles(next, nextWindow, root.string());
+    nextFiles.RestoreAutosave();
+    EXPECT_FALSE(fs::exists(files.AutosavePath()));
+    EXPECT_EQ(next.HumanColour, Green);
+    EXPECT_EQ(next.ColourToMove, Green);
+    EXPECT_EQ(next.DieValue, 3);
+    EXPECT_EQ(next.TurnPhase, 1);
+    EXPECT_EQ(next.tools.Pawn(Green, 2).square, 10);
+}
+
+TEST_F(GameFilesTest, ABrokenAutosaveIsDeletedAndIgnored) {
+    WriteBytes(files.AutosavePath(), std::vector<char>(10, 'x'));
+    files.RestoreAutosave();
+    EXPECT_FALSE(fs::exists(files.AutosavePath()));
+    EXPECT_EQ(game.ColourToMove, 0);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(GameFilesTest, APlantedLinkIsNeitherFollowedNorWrittenThrough) {
+    ThrowASix();
+    const fs::path target = root / "someone-elses-file";
+    WriteBytes(target, {'m', 'i', 'n', 'e'});
+    fs::create_symlink(target, files.AutosavePath());
+
+    files.WriteAutosave();
+    EXPECT_EQ(FileBytes(target), (std::vector<char>{'m', 'i', 'n', 'e'}));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files.AutosavePath())));
+
+    // A link to a valid record is not read at the next start, and is left where it is.
+    const fs::path record = root / "record.pgd";
+    fs::rename(files.AutosavePath(), record);
+    fs::create_symlink(record, files.AutosavePath());
+    RecordingView nextView;
+    HeadlessWindow nextWindow;
+    Game next(nextView, nextWindow);
+    next.FormShow(1);
+    GameFiles nextFiles(next, nextWindow, root.string());
+    nextFiles.RestoreAutosave();
+    EXPECT_EQ(next.ColourToMove, 0);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(files.AutosavePath())));
+    nextFiles.DeleteAutosave();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(files.AutosavePath())));
+    EXPECT_TRUE(fs::exists(record));
+}
+
+TEST_F(GameFilesTest, AFailedSaveSaysWhyAndTheGameGoesOn) {
+    ThrowASix();
+    chosen = (root / "no-such-folder" / "game.pgd").string();
+    files.miSaveClick();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(failures[0].empty());
+    EXPECT_EQ(game.TurnPhase, 1);
+}
+
+TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {
+    ThrowASix();
+    files.WriteAutosave();
+    ASSERT_TRUE(fs::exists(files.AutosavePath()));
+    window.onDeleteAutosave = [this] { files.DeleteAutosave(); };
+    game.ColourToMove = Red;
+    game.miNewGameClick();
+    EXPECT_FALSE(fs::exists(files.AutosavePath()));
+    EXPECT_EQ(game.ColourToMove, Red);
+}
+
+} // namespace
+} // namespace pulograd::testing
