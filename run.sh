@@ -4,4 +4,6 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 install_missing_packages
 build_pulograd
-exec "$PULOGRAD_BUILD/tools/pulograd-selfplay" --games 5 "$@"
+# The game looks for its sound cues in its working directory, where the build put them.
+cd "$PULOGRAD_BUILD/app"
+exec ./pulograd "$@"

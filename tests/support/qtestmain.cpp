@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -11,10 +12,17 @@ int main(int argc, char** argv) {
     }
     // The program keeps its autosave in the temporary directory: the tests get one of their own.
     std::string temporary = "/tmp/pulograd-tests-XXXXXX";
-    if (mkdtemp(temporary.data()) != nullptr) {
-        setenv("TMPDIR", temporary.c_str(), 1);
+    if (mkdtemp(temporary.data()) == nullptr) {
+        return 1;
     }
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    setenv("TMPDIR", temporary.c_str(), 1);
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(temporary, ignored);
+    return result;
 }
