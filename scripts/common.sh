@@ -8,6 +8,7 @@ PULOGRAD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core
 )
 
 as_root() {
