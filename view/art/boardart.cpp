@@ -307,19 +307,18 @@ QImage BoardPicture() {
     for (int seat = 0; seat < 4; ++seat) {
         drawSeat(painter, layout, yard, seat);
     }
-    painter.resetTransform();
-    QRadialGradient centre(QPointF(Middle, Middle), 7.0);
-    centre.setColorAt(0.0, QColor(255, 244, 214));
-    centre.setColorAt(1.0, QColor(214, 170, 96));
     for (int seat = 0; seat < 4; ++seat) {
         drawLines(painter, seat);
     }
     painter.resetTransform();
+    QRadialGradient centre(QPointF(Middle, Middle), 7.0);
+    centre.setColorAt(0.0, QColor(255, 244, 214));
+    centre.setColorAt(1.0, QColor(214, 170, 96));
     painter.setBrush(centre);
     painter.setPen(QPen(QColor(Ink), 1.0));
     painter.drawEllipse(QPointF(Middle, Middle), 6.0, 6.0);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(Ink), 2.0));
+    painter.setPen(QPen(QColor(Ink), 3.0));
     painter.drawPath(cross);
     return board;
 }

@@ -211,7 +211,7 @@ QImage TitlePicture() {
                   QColor(250, 222, 160), QColor(236, 190, 110), QColor(70, 18, 10), 3.0);
 
     for (int colour = 1; colour <= 4; ++colour) {
-        drawPawnWithShadow(painter, {80.0 + 60.0 * (colour - 1), 318.0}, 21.0, colour);
+        drawPawnWithShadow(painter, {110.0 + 60.0 * (colour - 1), 318.0}, 21.0, colour);
     }
     drawTiltedDie(painter, {326.0, 72.0}, 44.0, 18.0, 6);
     drawTiltedDie(painter, {274.0, 84.0}, 36.0, -14.0, 3);
