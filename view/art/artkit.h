@@ -41,7 +41,7 @@ QImage opaqueMask(const QImage& image);
 QPainterPath star(QPointF centre, int points, double outer, double inner, double firstAngle);
 
 // A pawn seen from above, lit from the top left: a round base with a dark rim and a glossy
-// head. The painter's pen, brush and opacity are left changed.
+// head. The painter's pen and brush are left changed.
 void drawPawn(QPainter& painter, QPointF centre, double radius, const QColor& colour);
 // The die with its pips, body 31 pixels square from (0.5, 0.5); scale the painter for more.
 void drawDie(QPainter& painter, int pips);

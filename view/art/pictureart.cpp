@@ -81,7 +81,6 @@ void drawPawnWithShadow(QPainter& painter, QPointF centre, double radius, int co
     painter.setBrush(shadow);
     painter.drawEllipse(centre + QPointF(2.0, radius * 0.22), radius * 1.25, radius * 1.25);
     drawPawn(painter, centre, radius, seatColour(colour));
-    painter.setOpacity(1.0);
 }
 
 void drawTiltedDie(QPainter& painter, QPointF centre, double size, double tilt, int pips) {
