@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+
+// Small tools shared by the pictures: the palette, canvases, soft shadows and hard edges.
+namespace pulograd::art {
+
+// The board's background, also the colour the place digits are drawn on.
+inline constexpr QRgb BoardBackground = qRgb(245, 198, 144);
+
+// A seat colour 1-4 (red, yellow, green, blue); anything else gives grey.
+QColor seatColour(int colour);
+// The colour mixed towards another: 0 keeps it, 1 gives the other.
+QColor mix(const QColor& from, const QColor& to, double amount);
+QColor lighter(const QColor& colour, double amount);
+QColor darker(const QColor& colour, double amount);
+
+// A premultiplied canvas filled with one colour (transparent unless told).
+QImage canvas(int width, int height, QColor fill = Qt::transparent);
+// A painter with anti-aliasing switched on, for the canvases above.
+void prepare(QPainter& painter);
+
+// Blurs an 8-bit coverage image (QImage::Format_Alpha8) in place: three box passes.
+void blur(QImage& coverage, int radius);
+// A soft shadow of a shape: the shape filled with the colour, moved and blurred.
+QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, int radius,
+                  QPointF offset = {});
+
+// Makes every pixel fully opaque or fully clear: pixels covered at least by the threshold
+// (0-255) become opaque, their anti-aliased edge mixed over the matte colour; the rest clear.
+void hardenEdges(QImage& image, int threshold, const QColor& matte);
+// White where the image is fully opaque, black elsewhere; fully opaque itself.
+QImage opaqueMask(const QImage& image);
+
+// A regular star about a centre: points tips at the outer radius, the dips between them at
+// the inner radius, the first tip at the given angle (degrees, clockwise from the right).
+QPainterPath star(QPointF centre, int points, double outer, double inner, double firstAngle);
+
+// A pawn seen from above, lit from the top left: a round base with a dark rim and a glossy
+// head. The painter's pen and brush are left changed.
+void drawPawn(QPainter& painter, QPointF centre, double radius, const QColor& colour);
+// The die with its pips, body 31 pixels square from (0.5, 0.5); scale the painter for more.
+void drawDie(QPainter& painter, int pips);
+// The outline of a place digit 1-3 in its 30 by 55 box.
+QPainterPath digitGlyph(int digit);
+
+} // namespace pulograd::art

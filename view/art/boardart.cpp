@@ -1,0 +1,326 @@
+#include "view/art/artkit.h"
+#include "view/art/programart.h"
+#include "view/boardgeometry.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace pulograd::art {
+
+namespace {
+
+// The board is a 15 by 15 grid of 35-pixel cells starting 12.5 pixels in from each edge. Every
+// seat's part is drawn for the top-right seat (red, unturned) and turned a quarter turn
+// counter-clockwise per seat, so the picture looks the same from every side.
+constexpr double Cell = 35.0;
+constexpr double GridStart = 12.5;
+constexpr double Middle = BoardSize / 2.0;
+
+constexpr QRgb Ink = qRgb(70, 48, 34);
+constexpr QRgb TileEdge = qRgb(236, 230, 220);
+constexpr QRgb FrameLine = qRgb(214, 163, 108);
+
+double gridLine(int index) {
+    return GridStart + Cell * index;
+}
+
+QRectF cell(int column, int row) {
+    return {gridLine(column), gridLine(row), Cell, Cell};
+}
+
+// Turns a point of the board a quarter turn clockwise `turns` times about the middle: a place of
+// seat n, turned n times, lands on the matching place of the top-right seat.
+QPointF towardsTopRight(QPointF point, int turns) {
+    for (int i = 0; i < turns; ++i) {
+        point = {BoardSize - point.y(), point.x()};
+    }
+    return point;
+}
+
+// The point halfway between the extremes of several copies of one place.
+QPointF midrange(const std::vector<QPointF>& points) {
+    const auto [left, right] = std::minmax_element(
+        points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    const auto [top, bottom] = std::minmax_element(
+        points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    return {(left->x() + right->x()) / 2.0, (top->y() + bottom->y()) / 2.0};
+}
+
+// Where the top-right seat's circles go. The geometry tables place each seat's pawns a few
+// pixels differently; every circle sits halfway between the extremes of its four copies, so no
+// pawn of any seat lands more than a few pixels off its circle.
+struct SeatLayout {
+    std::array<QPointF, 4> yard;
+    QPointF yardMiddle;
+    std::array<QPointF, 5> homeRow;
+    std::array<QPointF, 4> homeSlots;
+    QPointF start;
+    int startDirection = 0;
+};
+
+SeatLayout seatLayout() {
+    BoardGeometry geometry;
+    geometry.BuildBoardGeometry(0);
+    SeatLayout layout;
+    std::vector<QPointF> yardPlaces;
+    for (int colour = 1; colour <= 4; ++colour) {
+        const auto c = static_cast<std::size_t>(colour);
+        for (std::size_t pawn = 1; pawn <= 4; ++pawn) {
+            const BoardPoint place = geometry.YardSpots[c][pawn];
+            yardPlaces.push_back(towardsTopRight({place.x + 15.0, place.y + 15.0}, colour - 1));
+        }
+    }
+    QPointF sum;
+    for (const QPointF place : yardPlaces) {
+        sum += place;
+    }
+    layout.yardMiddle = sum / static_cast<double>(yardPlaces.size());
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        std::vector<QPointF> copies;
+        for (const QPointF place : yardPlaces) {
+            const bool right = place.x() > layout.yardMiddle.x();
+            const bool below = place.y() > layout.yardMiddle.y();
+            if ((right ? 1U : 0U) + (below ? 2U : 0U) == corner) {
+                copies.push_back(place);
+            }
+        }
+        layout.yard[corner] = midrange(copies);
+    }
+    for (std::size_t square = 1; square <= 5; ++square) {
+        std::vector<QPointF> copies;
+        for (int colour = 1; colour <= 4; ++colour) {
+            const TrackSpot spot = geometry.HomeRowSpots[static_cast<std::size_t>(colour)][square];
+            copies.push_back(towardsTopRight({spot.x + 15.0, spot.y + 15.0}, colour - 1));
+        }
+        layout.homeRow[square - 1] = midrange(copies);
+    }
+    for (std::size_t slot = 1; slot <= 4; ++slot) {
+        std::vector<QPointF> copies;
+        for (int colour = 1; colour <= 4; ++colour) {
+            const TrackSpot spot = geometry.HomeSpots[static_cast<std::size_t>(colour)][slot];
+            copies.push_back(towardsTopRight({spot.x + 12.5, spot.y + 12.5}, colour - 1));
+        }
+        layout.homeSlots[slot - 1] = midrange(copies);
+    }
+    const TrackSpot start = geometry.TrackSpots[static_cast<std::size_t>(geometry.StartSquare[1])];
+    const auto snap = [](double centre) {
+        return GridStart + Cell * (std::floor((centre - GridStart) / Cell) + 0.5);
+    };
+    layout.start = {snap(start.x + 15.0), snap(start.y + 15.0)};
+    layout.startDirection = start.direction;
+    return layout;
+}
+
+// The top-right seat's share of the track: the top arm (columns 6 to 8, rows 0 to 5) without
+// the home row, and the inner corner cell between the top and right arms.
+std::vector<QRectF> trackCells() {
+    std::vector<QRectF> cells;
+    for (int row = 0; row <= 5; ++row) {
+        cells.push_back(cell(6, row));
+        cells.push_back(cell(8, row));
+    }
+    cells.push_back(cell(7, 0));
+    cells.push_back(cell(9, 5));
+    return cells;
+}
+
+QRectF homeBand() {
+    return {gridLine(7), gridLine(1), Cell, 5 * Cell};
+}
+
+QPolygonF homeTriangle() {
+    return QPolygonF{{QPointF(gridLine(6), gridLine(6)), QPointF(gridLine(9), gridLine(6)),
+                      QPointF(Middle, Middle)}};
+}
+
+QPainterPath crossOutline() {
+    QPainterPath cross;
+    cross.addRect(QRectF(gridLine(6), gridLine(0), 3 * Cell, 15 * Cell));
+    cross.addRect(QRectF(gridLine(0), gridLine(6), 15 * Cell, 3 * Cell));
+    for (const int column : {5, 9}) {
+        for (const int row : {5, 9}) {
+            cross.addRect(cell(column, row));
+        }
+    }
+    return cross.simplified();
+}
+
+// An eight-pointed star with rounded points about the yard's middle.
+QPainterPath yardStar(QPointF middle) {
+    const QPainterPath points = star(middle, 8, 71.0, 52.0, 0.0);
+    QPainterPathStroker rounding;
+    rounding.setWidth(9.0);
+    rounding.setJoinStyle(Qt::RoundJoin);
+    return rounding.createStroke(points).united(points).simplified();
+}
+
+// The seat turned into place: seat 0 top right, then a quarter turn counter-clockwise each.
+void turnToSeat(QPainter& painter, int seat) {
+    painter.resetTransform();
+    painter.translate(Middle, Middle);
+    painter.rotate(-90.0 * seat);
+    painter.translate(-Middle, -Middle);
+}
+
+// A white hollow with its rim in shade, lit evenly from all sides.
+void drawHollow(QPainter& painter, QPointF centre, double radius, const QColor& rim) {
+    QRadialGradient inside(centre, radius);
+    inside.setColorAt(0.0, Qt::white);
+    inside.setColorAt(0.62, QColor(253, 252, 250));
+    inside.setColorAt(0.86, QColor(236, 232, 226));
+    inside.setColorAt(1.0, QColor(206, 200, 192));
+    painter.setBrush(inside);
+    painter.setPen(QPen(rim, 1.0));
+    painter.drawEllipse(centre, radius, radius);
+    painter.setPen(Qt::NoPen);
+}
+
+// A cell with a soft rim inside its edge, shaded the same on every side.
+void drawTile(QPainter& painter, const QRectF& tile, const QColor& middle, const QColor& edge) {
+    painter.fillRect(tile, middle);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(edge, 2.0));
+    painter.drawRect(tile.adjusted(1.5, 1.5, -1.5, -1.5));
+    painter.setPen(QPen(mix(edge, middle, 0.5), 1.0));
+    painter.drawRect(tile.adjusted(3.0, 3.0, -3.0, -3.0));
+    painter.setPen(Qt::NoPen);
+}
+
+void drawYard(QPainter& painter, const SeatLayout& layout, const QPainterPath& shape,
+              const QColor& colour) {
+    QRadialGradient body(layout.yardMiddle, 76.0);
+    body.setColorAt(0.0, lighter(colour, 0.18));
+    body.setColorAt(0.55, colour);
+    body.setColorAt(1.0, darker(colour, 0.22));
+    painter.setBrush(body);
+    painter.setPen(QPen(darker(colour, 0.55), 1.4));
+    painter.drawPath(shape);
+
+    QRadialGradient plate(layout.yardMiddle, 50.0);
+    plate.setColorAt(0.0, lighter(colour, 0.30));
+    plate.setColorAt(0.88, lighter(colour, 0.12));
+    plate.setColorAt(1.0, darker(colour, 0.15));
+    painter.setBrush(plate);
+    painter.setPen(QPen(darker(colour, 0.45), 1.2));
+    painter.drawEllipse(layout.yardMiddle, 50.0, 50.0);
+    painter.setPen(Qt::NoPen);
+    for (const QPointF place : layout.yard) {
+        drawHollow(painter, place, 15.5, darker(colour, 0.5));
+    }
+}
+
+void drawStartArrow(QPainter& painter, const SeatLayout& layout, const QColor& colour) {
+    const QRectF tile(layout.start - QPointF(Cell / 2, Cell / 2), QSizeF(Cell, Cell));
+    drawTile(painter, tile, lighter(colour, 0.80), lighter(colour, 0.62));
+    // Drawn pointing down (direction 0) and turned to the direction of travel.
+    painter.save();
+    painter.translate(layout.start);
+    painter.rotate(layout.startDirection);
+    const QPolygonF arrow{{QPointF(-4.5, -12.0), QPointF(4.5, -12.0), QPointF(4.5, 0.5),
+                           QPointF(10.5, 0.5), QPointF(0.0, 12.5), QPointF(-10.5, 0.5),
+                           QPointF(-4.5, 0.5)}};
+    QLinearGradient body(QPointF(-10.0, 0.0), QPointF(10.0, 0.0));
+    body.setColorAt(0.0, darker(colour, 0.12));
+    body.setColorAt(0.5, lighter(colour, 0.15));
+    body.setColorAt(1.0, darker(colour, 0.12));
+    painter.setBrush(body);
+    QPen outline(darker(colour, 0.55), 1.2);
+    outline.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(outline);
+    painter.drawPolygon(arrow);
+    painter.restore();
+}
+
+void drawHomeRow(QPainter& painter, const SeatLayout& layout, const QColor& colour) {
+    const QRectF band = homeBand();
+    QLinearGradient across(band.left(), 0.0, band.right(), 0.0);
+    across.setColorAt(0.0, darker(colour, 0.18));
+    across.setColorAt(0.5, lighter(colour, 0.12));
+    across.setColorAt(1.0, darker(colour, 0.18));
+    painter.fillRect(band, across);
+    for (const QPointF place : layout.homeRow) {
+        drawHollow(painter, place, 15.0, darker(colour, 0.5));
+    }
+
+    const QPolygonF triangle = homeTriangle();
+    QLinearGradient inwards(0.0, gridLine(6), 0.0, Middle);
+    inwards.setColorAt(0.0, lighter(colour, 0.10));
+    inwards.setColorAt(1.0, darker(colour, 0.25));
+    painter.setBrush(inwards);
+    painter.drawPolygon(triangle);
+    for (const QPointF slot : layout.homeSlots) {
+        drawHollow(painter, slot, 9.5, darker(colour, 0.5));
+    }
+}
+
+void drawSeat(QPainter& painter, const SeatLayout& layout, const QPainterPath& yard, int seat) {
+    turnToSeat(painter, seat);
+    const QColor colour = seatColour(seat + 1);
+    for (const QRectF& tile : trackCells()) {
+        drawTile(painter, tile, Qt::white, QColor(TileEdge));
+    }
+    drawStartArrow(painter, layout, colour);
+    drawHomeRow(painter, layout, colour);
+    drawYard(painter, layout, yard, colour);
+}
+
+void drawLines(QPainter& painter, int seat) {
+    turnToSeat(painter, seat);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(Ink), 1.0));
+    for (const QRectF& tile : trackCells()) {
+        painter.drawRect(tile);
+    }
+    painter.drawRect(homeBand());
+    painter.drawPolygon(homeTriangle());
+}
+
+} // namespace
+
+QImage BoardPicture() {
+    static const SeatLayout layout = seatLayout();
+    static const QPainterPath yard = yardStar(layout.yardMiddle);
+    static const QPainterPath cross = crossOutline();
+    QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground));
+    QPainter painter(&board);
+    prepare(painter);
+    painter.setPen(QPen(QColor(FrameLine), 1.0));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, BoardSize - 5.0, BoardSize - 5.0), 6.0, 6.0);
+    painter.setPen(Qt::NoPen);
+
+    QPainterPath raised = cross;
+    for (int seat = 0; seat < 4; ++seat) {
+        QTransform turn;
+        turn.translate(Middle, Middle);
+        turn.rotate(-90.0 * seat);
+        turn.translate(-Middle, -Middle);
+        raised.addPath(turn.map(yard));
+    }
+    painter.drawImage(0, 0, softShadow(board.size(), raised, QColor(60, 30, 0, 110), 3));
+
+    for (int seat = 0; seat < 4; ++seat) {
+        drawSeat(painter, layout, yard, seat);
+    }
+    for (int seat = 0; seat < 4; ++seat) {
+        drawLines(painter, seat);
+    }
+    painter.resetTransform();
+    QRadialGradient centre(QPointF(Middle, Middle), 7.0);
+    centre.setColorAt(0.0, QColor(255, 244, 214));
+    centre.setColorAt(1.0, QColor(214, 170, 96));
+    painter.setBrush(centre);
+    painter.setPen(QPen(QColor(Ink), 1.0));
+    painter.drawEllipse(QPointF(Middle, Middle), 6.0, 6.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(Ink), 3.0));
+    painter.drawPath(cross);
+    return board;
+}
+
+} // namespace pulograd::art

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+
+// Every picture of the program, drawn by code at start-up. All images are
+// QImage::Format_ARGB32_Premultiplied. Colours are the seat colours: 1 red, 2 yellow, 3 green,
+// 4 blue.
+namespace pulograd::art {
+
+// The unturned 550 by 550 board, fully opaque; pixel (1, 1) is the background colour.
+QImage BoardPicture();
+
+// 30 by 30; alpha only 0 or 255, so presses can be tested against it pixel by pixel.
+QImage StandingPawn(int colour);
+// 30 by 36: the pawn in the lower 30 by 30 with a grey trail above it, travelling downwards.
+QImage MovingPawn(int colour);
+// 25 by 25: the small pawn for the home slots at the centre.
+QImage HomePawn(int colour);
+// White where MovingPawn is fully opaque, black elsewhere.
+QImage MovingPawnMask();
+// White where HomePawn is fully opaque, black elsewhere.
+QImage HomePawnMask();
+
+// 35 by 35: white where the die faces are fully opaque, black at their soft shadow.
+QImage DieMask();
+// 35 by 35, pips 1 to 6, with a soft shadow along the right and bottom edges.
+QImage DieFace(int pips);
+
+// 30 by 55, digit 1 to 3 in dark ink on the board's background colour, fully opaque.
+QImage PlaceDigit(int digit);
+
+// 400 by 400, opaque: the title shown at start-up.
+QImage TitlePicture();
+// 400 by 400, opaque: the human has finished first.
+QImage WinPicture();
+// 400 by 400, opaque: every other ending.
+QImage OtherEndingPicture();
+// 256 by 256 with alpha: the window's and the desktop menu's icon.
+QImage ProgramIcon();
+
+} // namespace pulograd::art
