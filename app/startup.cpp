@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/tfrmmain.h"
+#include "view/art/programart.h"
 #include "view/programpictures.h"
 #include "view/tfrmsplash.h"
 
@@ -25,16 +26,26 @@ void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
 int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
-    const ProgramPictures pictures = DrawProgramPictures();
-    QApplication::setWindowIcon(QPixmap::fromImage(pictures.icon));
+    // Only the title is drawn before the title window; the rest is drawn while it shows.
+    ProgramPictures pictures;
+    bool drawn = false;
+    const auto draw = [&pictures, &drawn] {
+        if (!drawn) {
+            pictures = DrawProgramPictures();
+            drawn = true;
+        }
+    };
     {
-        TfrmSplash splash(pictures.title);
+        TfrmSplash splash(art::TitlePicture());
         WhenShown(splash, hooks.splashShown);
+        QTimer::singleShot(0, &splash, draw);
         splash.exec();
         if (splash.EndProgram()) {
             return 0;
         }
     }
+    draw();
+    QApplication::setWindowIcon(QPixmap::fromImage(pictures.icon));
     TfrmMain window(pictures);
     window.show();
     WhenShown(window, hooks.mainWindowShown);

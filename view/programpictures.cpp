@@ -19,7 +19,6 @@ ProgramPictures DrawProgramPictures() {
     for (int digit = 1; digit <= 3; ++digit) {
         lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit);
     }
-    pictures.title = art::TitlePicture();
     pictures.blOver = {art::WinPicture(), art::OtherEndingPicture()};
     pictures.icon = art::ProgramIcon();
     return pictures;

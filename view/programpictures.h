@@ -7,11 +7,10 @@
 
 namespace pulograd {
 
-// Every picture of the program: the board view's lists, the title, the two game-over pictures
-// and the icon. Drawn once, at start-up.
+// The pictures of the main window: the board view's lists, the two game-over pictures and the
+// icon. Drawn once, while the title picture is showing.
 struct ProgramPictures {
     PictureLists lists;
-    QImage title;
     // 0: the human finished first; 1: every other ending.
     std::array<QImage, 2> blOver;
     QImage icon;

@@ -11,7 +11,7 @@ namespace {
 
 // Runs each test in a directory of its own, as the game runs beside its sound files.
 class CuePlayerTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir directory;
     QString previous = QDir::currentPath();
     CuePlayer player;

@@ -6,9 +6,8 @@
 #include "view/programpictures.h"
 
 #include <QDir>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace pulograd::testing {
 namespace {
@@ -83,7 +82,7 @@ double DifferingShare(const QImage& a, const QImage& b) {
 }
 
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
-protected:
+  protected:
     static const ProgramPictures& Pictures() {
         static const ProgramPictures pictures = DrawProgramPictures();
         return pictures;
@@ -112,25 +111,47 @@ TEST_P(GoldenTest, BoardLooksAsReviewed) {
 }
 
 const std::vector<Place> EveryState = {
-    {Green, 1, Track, 3},    {Green, 2, HomeRow, 2}, {Green, 3, Home, 1}, {Green, 4, Home, 2},
-    {Blue, 1, Track, 20},    {Blue, 2, Track, 20},   {Red, 1, Track, 40}, {Red, 2, Track, 40},
-    {Red, 3, Track, 40},     {Yellow, 1, Track, 8},  {Yellow, 2, HomeRow, 5},
-    {Yellow, 3, HomeRow, 5}, {Yellow, 4, Home, 3},
+    {Green, 1, Track, 3}, {Green, 2, HomeRow, 2}, {Green, 3, Home, 1},     {Green, 4, Home, 2},
+    {Blue, 1, Track, 20}, {Blue, 2, Track, 20},   {Red, 1, Track, 40},     {Red, 2, Track, 40},
+    {Red, 3, Track, 40},  {Yellow, 1, Track, 8},  {Yellow, 2, HomeRow, 5}, {Yellow, 3, HomeRow, 5},
+    {Yellow, 4, Home, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, GoldenTest,
     ::testing::Values(
         GoldenCase{"green-every-state", Green, 4, 5, Green, EveryState, {}, 1.0},
-        GoldenCase{"yellow-turned-90", Yellow, 4, 6, Red,
-                   {{Yellow, 1, Track, 1}, {Red, 1, Track, 50}, {Blue, 4, HomeRow, 3}}, {}, 1.0},
-        GoldenCase{"red-turned-180-places", Red, 4, 2, Blue,
-                   {{Red, 1, Track, 12}, {Blue, 1, Home, 1}, {Blue, 2, Home, 2},
-                    {Blue, 3, Home, 3}, {Blue, 4, Home, 4}, {Green, 1, Home, 1},
-                    {Green, 2, Home, 2}, {Green, 3, Home, 3}, {Green, 4, Home, 4}},
-                   {{Blue, 1}, {Green, 2}}, 1.0},
-        GoldenCase{"blue-turned-270-two-players", Blue, 2, 1, Yellow,
-                   {{Blue, 1, Track, 30}, {Yellow, 1, Track, 31}, {Yellow, 2, Track, 31}}, {},
+        GoldenCase{"yellow-turned-90",
+                   Yellow,
+                   4,
+                   6,
+                   Red,
+                   {{Yellow, 1, Track, 1}, {Red, 1, Track, 50}, {Blue, 4, HomeRow, 3}},
+                   {},
+                   1.0},
+        GoldenCase{"red-turned-180-places",
+                   Red,
+                   4,
+                   2,
+                   Blue,
+                   {{Red, 1, Track, 12},
+                    {Blue, 1, Home, 1},
+                    {Blue, 2, Home, 2},
+                    {Blue, 3, Home, 3},
+                    {Blue, 4, Home, 4},
+                    {Green, 1, Home, 1},
+                    {Green, 2, Home, 2},
+                    {Green, 3, Home, 3},
+                    {Green, 4, Home, 4}},
+                   {{Blue, 1}, {Green, 2}},
+                   1.0},
+        GoldenCase{"blue-turned-270-two-players",
+                   Blue,
+                   2,
+                   1,
+                   Yellow,
+                   {{Blue, 1, Track, 30}, {Yellow, 1, Track, 31}, {Yellow, 2, Track, 31}},
+                   {},
                    1.0},
         GoldenCase{"green-every-state-scale-2", Green, 4, 5, Green, EveryState, {}, 2.0}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
