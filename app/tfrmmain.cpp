@@ -195,6 +195,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     shown_ = true;
     game_.FormShow(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    files_.RestoreAutosave();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,6 +185,32 @@ TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {
     EXPECT_TRUE(window.game().Closing);
     EXPECT_EQ(window.game().TurnPhase, -1);
     EXPECT_EQ(window.game().ColourToMove, Green);
+}
+
+} // namespace
+} // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
+    std::string autosave;
+    {
+        QuickWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        autosave = window.Files().AutosavePath();
+        window.game().ImageMouseDown(false, 400, 400);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(autosave)));
+    }
+    QuickWindow next;
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_EQ(next.game().HumanColour, Blue);
+    EXPECT_EQ(next.game().ColourToMove, Blue);
+    EXPECT_EQ(next.StatusLabel().text(), "Хвърляй!");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
 }
 
 } // namespace
