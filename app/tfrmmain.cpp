@@ -150,7 +150,12 @@ void TfrmMain::BuildMenu() {
     item(miNetwork_, "miClient", "Седни на друга...", [] {});
 
     QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
-    QAction* pause = item(helper, "miPause", "П-ш пауза", [this] { game_.miPauseClick(); });
+    // The item's own toggle is undone at once: the check mark follows the game's pause, which
+    // does not start before a colour is picked.
+    QAction* pause = item(helper, "miPause", "П-ш пауза", [this] {
+        game_.miPauseClick();
+        SetPauseChecked(game_.Paused);
+    });
     pause->setCheckable(true);
     pause->setShortcut(Qt::Key_F12);
     item(helper, "miUndo", "Ооопс! Дай назад", [this] {

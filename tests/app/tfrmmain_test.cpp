@@ -114,6 +114,7 @@ TEST_F(MainWindowTest, SpaceIsTheGamesWhateverHasTheFocus) {
 TEST_F(MainWindowTest, FunctionKeysReachPauseAndLight) {
     QTest::keyClick(&window, Qt::Key_F12);
     EXPECT_FALSE(window.game().Paused); // no game yet
+    EXPECT_FALSE(window.MenuItem("miPause")->isChecked());
     PickColour(QPoint(100, 400));
     QTest::keyClick(&window, Qt::Key_F12);
     EXPECT_TRUE(window.game().Paused);
