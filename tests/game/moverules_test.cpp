@@ -1,32 +1,12 @@
 #include "game/moverules.h"
+#include "tests/support/tablefixture.h"
 
 #include <gtest/gtest.h>
 
 namespace pulograd {
 namespace {
 
-class MoveRulesTest : public ::testing::Test {
-  protected:
-    Tools tools;
-
-    MoveRulesTest() {
-        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-            for (std::int32_t number = 1; number <= 4; ++number) {
-                tools.Pawn(colour, number) = {0, Yard, number, colour, number};
-            }
-        }
-        // The human plays green: green turns in after 56, yellow after 42, blue after 14.
-        tools.Geometry.BuildBoardGeometry(0);
-    }
-
-    PawnRecord& Put(PlayerColour colour, std::int32_t number, PawnState state,
-                    std::int32_t square) {
-        PawnRecord& pawn = tools.Pawn(colour, number);
-        pawn.state = state;
-        pawn.square = square;
-        return pawn;
-    }
-};
+using MoveRulesTest = testing::TableFixture;
 
 TEST_F(MoveRulesTest, WhoCanMove) {
     struct Case {

@@ -1,29 +1,13 @@
 #include "game/colours.h"
 #include "game/tools.h"
+#include "tests/support/tablefixture.h"
 
 #include <gtest/gtest.h>
 
 namespace pulograd {
 namespace {
 
-class ToolsTest : public ::testing::Test {
-  protected:
-    Tools tools;
-
-    ToolsTest() {
-        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-            for (std::int32_t number = 1; number <= 4; ++number) {
-                tools.Pawn(colour, number) = {0, Yard, number, colour, number};
-            }
-        }
-        tools.Geometry.BuildBoardGeometry(BoardRotationFor(Green));
-    }
-
-    void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        tools.Pawn(colour, number).state = state;
-        tools.Pawn(colour, number).square = square;
-    }
-};
+using ToolsTest = testing::TableFixture;
 
 TEST(ColoursTest, TurnOrderAndPartners) {
     EXPECT_EQ(NextColour(1), 2);

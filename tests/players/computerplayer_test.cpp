@@ -1,29 +1,14 @@
 #include "players/computerplayer.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/tablefixture.h"
 
 namespace pulograd::testing {
 namespace {
 
 // The computer plays red; with the human on green, red enters on 29 and turns in after 28,
 // yellow after 42, blue after 14.
-class ComputerChoiceTest : public ::testing::Test {
+class ComputerChoiceTest : public TableFixture {
   protected:
-    Tools tools;
-
-    ComputerChoiceTest() {
-        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-            for (std::int32_t number = 1; number <= 4; ++number) {
-                tools.Pawn(colour, number) = {0, Yard, number, colour, number};
-            }
-        }
-        tools.Geometry.BuildBoardGeometry(0);
-    }
-
-    void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        tools.Pawn(colour, number).state = state;
-        tools.Pawn(colour, number).square = square;
-    }
-
     std::int32_t Choose(std::int32_t die) { return ChooseComputerPawn(tools, Red, die); }
 };
 

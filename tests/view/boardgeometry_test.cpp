@@ -1,5 +1,6 @@
 #include "game/colours.h"
 #include "game/tools.h"
+#include "tests/support/tablefixture.h"
 #include "view/boardgeometry.h"
 #include "view/pawnspot.h"
 
@@ -104,19 +105,8 @@ TEST(BoardGeometryTest, TablesFollowTheRotation) {
     }
 }
 
-class PawnSpotTest : public ::testing::Test {
+class PawnSpotTest : public testing::TableFixture {
   protected:
-    Tools tools;
-
-    PawnSpotTest() {
-        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-            for (std::int32_t number = 1; number <= 4; ++number) {
-                tools.Pawn(colour, number) = {0, Yard, number, colour, number};
-            }
-        }
-        tools.Geometry.BuildBoardGeometry(0);
-    }
-
     BoardPoint Spot(PlayerColour colour, std::int32_t number) {
         return PawnSpot(tools, tools.Pawn(colour, number)).value();
     }
