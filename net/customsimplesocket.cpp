@@ -15,10 +15,12 @@ namespace pulograd {
 
 namespace {
 
+void LogException(const QString& message) {
+    qWarning("%s", qPrintable(message));
+}
+
 std::function<void(const QString&)>& ExceptionHandler() {
-    static std::function<void(const QString&)> handler = [](const QString& message) {
-        qWarning("%s", qPrintable(message));
-    };
+    static std::function<void(const QString&)> handler = LogException;
     return handler;
 }
 
@@ -29,14 +31,12 @@ TCustomSimpleSocket::TCustomSimpleSocket(QObject* owner) : QObject(owner) {}
 TCustomSimpleSocket::~TCustomSimpleSocket() = default;
 
 void TCustomSimpleSocket::SetExceptionHandler(std::function<void(const QString&)> handler) {
-    ExceptionHandler() = std::move(handler);
+    ExceptionHandler() = handler ? std::move(handler) : LogException;
 }
 
 void TCustomSimpleSocket::PassOn(const char* message) {
     const std::function<void(const QString&)> handler = ExceptionHandler();
-    if (handler) {
-        handler(QString::fromUtf8(message));
-    }
+    handler(QString::fromUtf8(message));
 }
 
 std::int32_t TCustomSimpleSocket::SendOnSocket(std::int32_t socket, const char* data,

@@ -77,8 +77,8 @@ class TCustomSimpleSocket : public QObject {
     void SetDesigning(bool designing) { designing_ = designing; }
 
     // Where an exception goes that escapes while a socket event is handled (an error reported
-    // without OnError, or one thrown by an event handler): the program shows it. By default it
-    // is written to the log.
+    // without OnError, or one thrown by an event handler): the program shows it. Without one
+    // (or after setting none) it is written to the log.
     static void SetExceptionHandler(std::function<void(const QString& message)> handler);
 
     // One notification takes at most this many bytes; the rest comes with the next.
