@@ -8,10 +8,10 @@ namespace pulograd {
 
 class TSimpleTCPServer;
 
-// A TCP client: writing Connected := True connects to Host and Port, writing False resets the
+// A TCP client: SetConnected(true) connects to Host and Port, SetConnected(false) resets the
 // connection. The server also represents each connection it accepted by one of these; such a
-// connection reads Connected = True but was not opened by connecting, so writing Connected :=
-// False to it, or releasing it, leaves its socket open: the server closes it.
+// connection reads Connected() true but was not opened by connecting, so SetConnected(false) on
+// it, or releasing it, leaves its socket open: the server closes it.
 class TSimpleTCPClient : public TCustomSimpleSocket {
   public:
     explicit TSimpleTCPClient(QObject* owner = nullptr);

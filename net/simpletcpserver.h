@@ -9,7 +9,7 @@
 
 namespace pulograd {
 
-// A TCP server: writing Listen := True listens on Port on every local address; each accepted
+// A TCP server: SetListen(true) listens on Port on every local address; each accepted
 // connection becomes a TSimpleTCPClient in Connections, whose events the server raises.
 //
 // The server owns every connection object it made. A connection leaves Connections when its peer

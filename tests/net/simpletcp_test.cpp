@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSysInfo>
 #include <QThread>
 #include <arpa/inet.h>
 #include <chrono>
@@ -583,6 +584,15 @@ TEST_F(SimpleTcpTest, AnExceptionInAnEventIsPassedToTheProgramsHandler) {
     ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
     TCustomSimpleSocket::SetExceptionHandler(nullptr);
     EXPECT_EQ(shown, std::vector<QString>{"Connection refused"});
+}
+
+TEST_F(SimpleTcpTest, TheLocalNameAndAddress) {
+    EXPECT_EQ(server->LocalHostName(), QSysInfo::machineHostName());
+    const QString address = server->LocalIP();
+    in_addr parsed{};
+    EXPECT_TRUE(address.isEmpty() ||
+                inet_pton(AF_INET, address.toLatin1().constData(), &parsed) == 1)
+        << address.toStdString();
 }
 
 TEST_F(SimpleTcpTest, AtDesignTimeOnlyTheValuesAreStored) {
