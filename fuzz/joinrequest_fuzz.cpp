@@ -1,0 +1,31 @@
+// The host's reading of a join request, and its answer, over one read event from a guest.
+
+#include "net/joinreader.h"
+#include "net/tablemessages.h"
+
+#include <cstdlib>
+
+using namespace pulograd;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView event(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<QByteArray> name = ReadJoinRequest(event);
+    if (!name) {
+        return 0;
+    }
+    if (name->size() > static_cast<qsizetype>(UserRecord::NameCapacity) || name->contains('\0')) {
+        std::abort();
+    }
+    UserTable table;
+    table.UserCount = 1;
+    table.Users[0].SetName("host");
+    table.Users[0].IsTableHost = 1;
+    if (!RejectJoin(table, *name)) {
+        table.Users[1].SetName(*name);
+        table.UserCount = 2;
+        if (RejectJoin(table, *name) != QByteArray("REJECT+USEREXISTS")) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace pulograd {
+
+// What one game message (already without its ";") asks of the session.
+struct GameMessage {
+    enum class Kind {
+        Dropped,      // not a game message
+        Broken,       // a game message whose number cannot be read: the connection is broken
+        Chat,         // show Line
+        GameStatus,   // Value is the colour to move
+        PlayerStatus, // Value is 1 when the colour to move must move a pawn
+        Zar,          // show Line, then throw Value over the network
+    };
+
+    Kind kind = Kind::Dropped;
+    std::int32_t Value = 0;
+    QString Name;
+    QString Text;
+    // The chat window's line: the name, "> " and the text; "Proc: " and the die value.
+    QString Line;
+};
+
+// Reads one game message, the first matching prefix winning: "CHAT+", "GAMESTATUS+",
+// "PLAYERSTATUS+", "ZAR+". A chat's name (cut to 20 bytes) is what comes before the next "+",
+// empty when there is none; the numbers must be decimal integers.
+GameMessage ReadGameMessage(QByteArrayView message);
+
+} // namespace pulograd

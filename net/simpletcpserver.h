@@ -1,0 +1,64 @@
+#pragma once
+
+#include "net/customsimplesocket.h"
+#include "net/simpletcpclient.h"
+
+#include <QList>
+#include <set>
+#include <vector>
+
+namespace pulograd {
+
+// A TCP server: SetListen(true) listens on Port on every local address; each accepted
+// connection becomes a TSimpleTCPClient in Connections, whose events the server raises.
+//
+// The server owns every connection object it made. A connection leaves Connections when its peer
+// closes it (and is then released) or when the server stops (and then stays, with its socket
+// open, so that whoever keeps it can still tell it by its SocketHandle). The server closes an
+// accepted socket once nothing refers to it after its peer closed it, and every accepted socket
+// still open, with a reset, when it is released itself.
+class TSimpleTCPServer : public TCustomSimpleSocket {
+  public:
+    explicit TSimpleTCPServer(QObject* owner = nullptr);
+    ~TSimpleTCPServer() override;
+
+    TSimpleTCPAcceptEvent OnAccept;
+    TSimpleTCPServerEvent OnClientConnected;
+    TSimpleTCPServerEvent OnClientDisconnected;
+    TSimpleTCPServerDataAvailEvent OnClientDataAvailable;
+    TSimpleTCPServerIOEvent OnClientRead;
+
+    bool Listen() const { return listen_; }
+    virtual void SetListen(bool value);
+    void SetPort(std::uint16_t value) override;
+
+    // The accepted connections in order of acceptance.
+    const QList<TSimpleTCPClient*>& Connections() const { return connections_; }
+
+    std::int32_t SendToClient(TSimpleTCPClient* client, const char* data, std::int32_t length);
+
+  protected:
+    void ReportError(std::int32_t socket, std::int32_t code) override;
+    void DoAccept() override;
+    void DoClose(std::int32_t socket) override;
+    void DoDataAvailable(TSimpleTCPClient* connection, std::int32_t count, bool& handled) override;
+    void DoRead(TSimpleTCPClient* connection, const QByteArray& stream) override;
+    TSimpleTCPClient* ConnectionOf(std::int32_t socket) override;
+
+  private:
+    friend class TSimpleTCPClient;
+
+    // A connection object of this server is being released.
+    void Forget(TSimpleTCPClient* connection);
+    void Stop();
+    // Closes an accepted socket that no connection object refers to any more.
+    void CloseIfUnreferenced(std::int32_t socket);
+
+    bool listen_ = false;
+    bool stopping_ = false;
+    QList<TSimpleTCPClient*> connections_;
+    std::vector<TSimpleTCPClient*> owned_;
+    std::set<std::int32_t> accepted_;
+};
+
+} // namespace pulograd

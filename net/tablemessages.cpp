@@ -1,0 +1,84 @@
+#include "net/tablemessages.h"
+
+#include "net/windows1251.h"
+
+#include <limits>
+
+namespace pulograd {
+
+namespace {
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray NumberMessage(std::string_view prefix, std::int32_t value) {
+    return Bytes(prefix) + QByteArray::number(value) + MessageEnd;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ReadDecimal(QByteArrayView text) {
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || text.size() > MaxDecimalLength) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+QByteArray WriteGreeting() {
+    return Bytes(Greeting);
+}
+
+QByteArray WriteJoinRequest(const QString& playerName) {
+    return Bytes(JoinRequestPrefix) + CutName(ToWindows1251(playerName));
+}
+
+QByteArray WriteTableFull() {
+    return Bytes(TableFullReply);
+}
+
+QByteArray WriteNameTaken() {
+    return Bytes(NameTakenReply);
+}
+
+QByteArray WriteAccepted(const QString& tableName) {
+    return Bytes(AcceptedPrefix) + CutName(ToWindows1251(tableName));
+}
+
+QByteArray WriteUsersInfo(const UserTable& table) {
+    return Bytes(UsersInfoPrefix) + QByteArray::number(table.UserCount) + FieldSeparator +
+           EncodeUsers(table.Users);
+}
+
+QByteArray WriteGameStatus(PlayerColour colourToMove) {
+    return NumberMessage(GameStatusPrefix, colourToMove);
+}
+
+QByteArray WritePlayerStatus(std::int32_t value) {
+    return NumberMessage(PlayerStatusPrefix, value);
+}
+
+QByteArray WriteZar(std::int32_t value) {
+    return NumberMessage(ZarPrefix, value);
+}
+
+QByteArray WriteChat(const QString& playerName, const QString& text) {
+    return Bytes(ChatPrefix) + CutName(ToWindows1251(playerName)) + FieldSeparator +
+           ToWindows1251(text) + MessageEnd;
+}
+
+} // namespace pulograd
