@@ -150,7 +150,7 @@ void TSimpleTCPServer::DoAccept() {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     const int fd = ::accept4(socketHandle_, reinterpret_cast<sockaddr*>(&peer), &length,
-                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
             // The connection went away before it was taken: nothing waits any more.
