@@ -25,6 +25,19 @@ std::vector<char> RecordBytes(const GameSnapshot& record) {
     return {record.bytes.begin(), record.bytes.end()};
 }
 
+// The program started afresh on the same temporary directory, its autosave taken up.
+struct NextStart {
+    RecordingView view;
+    HeadlessWindow window;
+    Game game{view, window};
+    GameFiles files;
+
+    explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {
+        game.FormShow(1);
+        files.RestoreAutosave();
+    }
+};
+
 class GameFilesTest : public GameFixture {
   protected:
     QTemporaryDir directory;
@@ -199,12 +212,8 @@ TEST_F(GameFilesTest, TheBossKeysGameIsResumedOnceAtTheNextStart) {
               fs::perms::none);
 
     // The next start.
-    RecordingView nextView;
-    HeadlessWindow nextWindow;
-    Game next(nextView, nextWindow);
-    next.FormShow(1);
-    GameFiles nextFiles(next, nextWindow, root.string());
-    nextFiles.RestoreAutosave();
+    NextStart start(root);
+    Game& next = start.game;
     EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(next.HumanColour, Green);
     EXPECT_EQ(next.ColourToMove, Green);
@@ -235,15 +244,11 @@ TEST_F(GameFilesTest, APlantedLinkIsNeitherFollowedNorWrittenThrough) {
     const fs::path record = root / "record.pgd";
     fs::rename(files.AutosavePath(), record);
     fs::create_symlink(record, files.AutosavePath());
-    RecordingView nextView;
-    HeadlessWindow nextWindow;
-    Game next(nextView, nextWindow);
-    next.FormShow(1);
-    GameFiles nextFiles(next, nextWindow, root.string());
-    nextFiles.RestoreAutosave();
+    NextStart start(root);
+    Game& next = start.game;
     EXPECT_EQ(next.ColourToMove, 0);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(files.AutosavePath())));
-    nextFiles.DeleteAutosave();
+    start.files.DeleteAutosave();
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(files.AutosavePath())));
     EXPECT_TRUE(fs::exists(record));
 }
