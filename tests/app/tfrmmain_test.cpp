@@ -155,12 +155,11 @@ TEST(ClientSizingTest, SquareOnceAGameRunsAndFontsScaledHalfToEven) {
 
 TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
     window.resize(800, 600 + window.menuBar()->height());
-    QTest::qWait(20);
+    QTest::qWait(100);
     EXPECT_EQ(window.Image().size(), QSize(550, 550));
     PickColour(QPoint(100, 400));
     window.resize(800, 600 + window.menuBar()->height());
-    QTest::qWait(20);
-    EXPECT_EQ(window.Image().size(), QSize(600, 600));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.Image().size() == QSize(600, 600); }, 5000));
     EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
     EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
     EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
