@@ -12,6 +12,7 @@ TfrmSplash::TfrmSplash(const QImage& title, QWidget* parent)
     setFixedSize(400, 400);
     setModal(true);
     tSplash_.setSingleShot(true);
+    tSplash_.setTimerType(Qt::PreciseTimer);
     tSplash_.setInterval(ShowMilliseconds);
     connect(&tSplash_, &QTimer::timeout, this, &QDialog::accept);
 }

@@ -45,7 +45,7 @@ TEST(SplashTest, ClosesByItselfAfterThreeSeconds) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(splash.exec(), QDialog::Accepted);
-    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_GE(clock.elapsed(), 2990);
     EXPECT_FALSE(splash.EndProgram());
 }
 
