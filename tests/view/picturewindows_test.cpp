@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace pulograd::testing {
 namespace {
@@ -15,28 +17,45 @@ QImage Picture() {
     return picture;
 }
 
-TEST(SplashTest, OnlyEscOrTheRightButtonEndTheProgramAndNothingElseClosesIt) {
-    struct Case {
-        const char* what;
-        std::function<void(QWidget&)> input;
-        bool endsProgram;
+// One press or key, and what it does to each window: whether it closes it and whether it ends
+// the program.
+struct InputCase {
+    const char* what;
+    std::function<void(QWidget&)> input;
+    bool closesSplash;
+    bool closesGameOver;
+    bool endsProgram;
+};
+
+const std::vector<InputCase>& Inputs() {
+    static const std::vector<InputCase> inputs = {
+        {"left press", [](QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton); }, false, true,
+         false},
+        {"a key", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_A); }, false, true, false},
+        {"Enter", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); }, false, true, false},
+        {"Space", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Space); }, false, true, false},
+        {"Esc", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true, true, true},
+        {"right press", [](QWidget& w) { QTest::mouseClick(&w, Qt::RightButton); }, true, true,
+         true},
     };
-    const Case cases[] = {
-        {"left press", [](QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton); }, false},
-        {"a key", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
-        {"Enter", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); }, false},
-        {"Esc", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
-        {"right press", [](QWidget& w) { QTest::mouseClick(&w, Qt::RightButton); }, true},
-    };
-    for (const Case& c : cases) {
-        TfrmSplash splash(Picture());
-        splash.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-        EXPECT_EQ(splash.size(), QSize(400, 400));
-        c.input(splash);
-        EXPECT_EQ(splash.EndProgram(), c.endsProgram) << c.what;
-        EXPECT_EQ(splash.isVisible(), !c.endsProgram) << c.what;
+    return inputs;
+}
+
+template <typename Window>
+void CheckInputs(QSize size, bool InputCase::*closes) {
+    for (const InputCase& c : Inputs()) {
+        Window window(Picture(), nullptr);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.size(), size);
+        c.input(window);
+        EXPECT_EQ(window.isVisible(), !(c.*closes)) << c.what;
+        EXPECT_EQ(window.EndProgram(), c.endsProgram) << c.what;
     }
+}
+
+TEST(SplashTest, OnlyEscOrTheRightButtonEndTheProgramAndNothingElseClosesIt) {
+    CheckInputs<TfrmSplash>(QSize(400, 400), &InputCase::closesSplash);
 }
 
 TEST(SplashTest, ClosesByItselfAfterThreeSeconds) {
@@ -50,27 +69,7 @@ TEST(SplashTest, ClosesByItselfAfterThreeSeconds) {
 }
 
 TEST(GameOverTest, AnyKeyOrLeftPressClosesEscOrRightPressEndsTheProgram) {
-    struct Case {
-        const char* what;
-        std::function<void(QWidget&)> input;
-        bool endsProgram;
-    };
-    const Case cases[] = {
-        {"left press", [](QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton); }, false},
-        {"a key", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
-        {"Space", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
-        {"Esc", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
-        {"right press", [](QWidget& w) { QTest::mouseClick(&w, Qt::RightButton); }, true},
-    };
-    for (const Case& c : cases) {
-        TfrmGameOver window(Picture(), nullptr);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(window.size(), QSize(402, 402));
-        c.input(window);
-        EXPECT_FALSE(window.isVisible()) << c.what;
-        EXPECT_EQ(window.EndProgram(), c.endsProgram) << c.what;
-    }
+    CheckInputs<TfrmGameOver>(QSize(402, 402), &InputCase::closesGameOver);
 }
 
 } // namespace

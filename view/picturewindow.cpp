@@ -1,0 +1,36 @@
+#include "view/picturewindow.h"
+
+#include <QPainter>
+#include <QScreen>
+
+namespace pulograd {
+
+PictureWindow::PictureWindow(const QImage& picture, bool framed, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), picture_(picture), framed_(framed) {
+    const int frame = framed ? 1 : 0;
+    setFixedSize(picture.width() + 2 * frame, picture.height() + 2 * frame);
+    setModal(true);
+}
+
+void PictureWindow::CloseToEndProgram() {
+    endProgram_ = true;
+    reject();
+}
+
+void PictureWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void PictureWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (framed_) {
+        painter.setPen(QColor(128, 128, 128));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(0, 0, width() - 1, height() - 1);
+    }
+    const int frame = framed_ ? 1 : 0;
+    painter.drawImage(frame, frame, picture_);
+}
+
+} // namespace pulograd
