@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/boardgeometry.h"
 #include "game/colours.h"
 #include "game/pawn.h"
-#include "view/boardgeometry.h"
 
 #include <array>
 #include <cstdint>

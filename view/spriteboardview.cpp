@@ -1,6 +1,6 @@
 #include "view/spriteboardview.h"
 
-#include "view/pawnspot.h"
+#include "game/pawnspot.h"
 #include "view/spritedrawing.h"
 
 namespace pulograd {

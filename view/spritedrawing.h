@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/boardgeometry.h"
+#include "game/boardgeometry.h"
 #include "view/spritelayer.h"
 
 #include <QImage>

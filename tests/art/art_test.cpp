@@ -1,5 +1,5 @@
 #include "view/art/programart.h"
-#include "view/boardgeometry.h"
+#include "game/boardgeometry.h"
 
 #include <QColor>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // pawns and dice placed on the turned board, and prints how long each picture takes to draw.
 
 #include "view/art/programart.h"
-#include "view/boardgeometry.h"
+#include "game/boardgeometry.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "view/art/artkit.h"
 #include "view/art/programart.h"
-#include "view/boardgeometry.h"
+#include "game/boardgeometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>

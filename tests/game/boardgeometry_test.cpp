@@ -1,8 +1,8 @@
+#include "game/boardgeometry.h"
 #include "game/colours.h"
+#include "game/pawnspot.h"
 #include "game/tools.h"
 #include "tests/support/tablefixture.h"
-#include "view/boardgeometry.h"
-#include "view/pawnspot.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/boardgeometry.h"
 #include "game/tools.h"
-#include "view/boardgeometry.h"
 
 #include <optional>
 

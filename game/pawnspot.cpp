@@ -1,4 +1,4 @@
-#include "view/pawnspot.h"
+#include "game/pawnspot.h"
 
 namespace pulograd {
 

@@ -1,4 +1,4 @@
-#include "view/boardgeometry.h"
+#include "game/boardgeometry.h"
 
 namespace pulograd {
 
