@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pulograd and runs every test.
+# Installs what is missing, then builds Pulograd twice, plainly and with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test in both builds. Fails when either run fails.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 install_missing_packages
 build_pulograd
-ctest --test-dir "$PULOGRAD_BUILD" --output-on-failure --parallel "$(nproc)"
+build_pulograd_sanitized
+
+failed=0
+echo "== Tests of the plain build"
+ctest --test-dir "$PULOGRAD_BUILD" --output-on-failure --parallel "$(nproc)" || failed=1
+echo "== Tests of the sanitized build"
+(
+    export_sanitizer_options
+    ctest --test-dir "$PULOGRAD_SANITIZED_BUILD" --output-on-failure --parallel "$(nproc)"
+) || failed=1
+exit "$failed"
