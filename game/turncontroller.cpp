@@ -121,10 +121,7 @@ void Game::SetUpPlayers() {
     const std::int32_t checked = window_.CheckedPlayerCount();
     PlayerCount = checked == 2 || checked == 3 ? checked : 4;
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        const bool partner = colour == HumanColour || colour == OppositeColour(HumanColour);
-        const bool plays =
-            PlayerCount == 4 || partner || (PlayerCount == 3 && colour == NextColour(HumanColour));
-        tools.Status(colour) = plays ? 0 : -1;
+        tools.Status(colour) = PlaysInGame(colour, HumanColour, PlayerCount) ? 0 : -1;
     }
     CreatePawnSprites();
 }
