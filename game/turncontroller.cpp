@@ -164,7 +164,9 @@ std::string Game::KeepAndEmptyStatus() {
 }
 
 void Game::ResetGame(bool guarded) {
-    if (guarded && (ColourToMove != HumanColour || HumanBusy)) {
+    // A finished game is reset whichever colour made the last move; a running one only on the
+    // human's turn.
+    if (guarded && (HumanBusy || (!GameOver && ColourToMove != HumanColour))) {
         return;
     }
     CurrentSnapshot.Clear();

@@ -272,10 +272,13 @@ TEST_F(MoveExecutionTest, ComputerPlacesThenTheThirdColourEndsTheGame) {
     EXPECT_EQ(view.log.back(), "ShowGameOver lost");
     EXPECT_TRUE(game.GameOver);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"move 4 4", "place 4 3", "end lost"}));
-    // The game ended on a computer's move: the guarded reset is refused.
-    game.ResetGame(true);
-    EXPECT_TRUE(game.GameOver);
-    EXPECT_EQ(game.ColourToMove, Blue);
+    // The game ended on a computer's move, and "Нова игра" still starts a new one.
+    ASSERT_EQ(game.ColourToMove, Blue);
+    game.miNewGameClick();
+    EXPECT_FALSE(game.GameOver);
+    EXPECT_EQ(game.ColourToMove, 0);
+    EXPECT_EQ(window.status, "Избери си цвят!");
+    EXPECT_EQ(view.Lines("ResetBoardView").size(), 1u);
 }
 
 TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
