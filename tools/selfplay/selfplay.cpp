@@ -49,6 +49,10 @@ class SelfPlayObserver : public GameObserver {
         if (options_.trace) {
             out_ << "throw " << colour << ' ' << value << '\n';
         }
+        if (game_.tools.Status(colour) != 0) {
+            Fail("colour " + std::to_string(colour) + " throws with standing " +
+                 std::to_string(game_.tools.Status(colour)));
+        }
     }
 
     void MoveStarted(PlayerColour colour, std::int32_t number) override {
