@@ -99,9 +99,15 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         GiveTurn(ColourToMove);
         return;
     }
-    // The human gets a moment to see the useless throw before the turn passes.
-    if (afterTumble && ColourToMove == HumanColour) {
-        window_.Sleep(SettleWait);
+    if (ColourToMove == HumanColour) {
+        if (afterTumble) {
+            // The human gets a moment to see the useless throw before the turn passes.
+            window_.Sleep(SettleWait);
+        } else {
+            // A restored throw: a restore during a game has emptied the record, and the boss key
+            // must find this throw in it during the computers' turns.
+            BuildSnapshot(CurrentSnapshot, 1);
+        }
     }
     window_.ProcessEvents();
     PassTurn();

@@ -295,6 +295,55 @@ TEST_F(GameFilesTest, AFinishedGameLeavesNoAutosave) {
     }
 }
 
+TEST_F(GameFilesTest, AnUndoneOrLoadedUselessThrowIsKeptByTheBossKey) {
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "load");
+        game.ResetGame(false);
+        PickColour(Green);
+        // Green's 3 moves nothing, nor do the computers' throws.
+        RigThrows({3, 2, 2, 2});
+        game.ImageClick();
+        ASSERT_EQ(game.ColourToMove, Green);
+        const GameSnapshot afterThrow = game.UndoSnapshot;
+        chosen = (root / "useless-three.pgd").string();
+        WriteBytes(chosen, RecordBytes(afterThrow));
+
+        // Taken back, the throw hands the turn on again; the boss key during the computers'
+        // turns keeps the position right after green's throw.
+        RigThrows({2, 2, 2});
+        bool written = false;
+        window.onEvents = [&] {
+            if (!written && game.ColourToMove == Blue) {
+                written = true;
+                files.WriteAutosave();
+            }
+        };
+        if (undo) {
+            files.miUndoClick();
+        } else {
+            files.miLoadClick();
+        }
+        window.onEvents = nullptr;
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(fs::exists(files.AutosavePath()));
+        GameSnapshot autosave;
+        ASSERT_TRUE(ReadSnapshotFile(files.AutosavePath(), autosave, false));
+        EXPECT_EQ(autosave.Phase(), 1);
+        EXPECT_EQ(autosave.DieFace(), 3);
+        EXPECT_EQ(autosave.DieOwner(), Green);
+        for (std::size_t index = 0; index < 16; ++index) {
+            EXPECT_EQ(autosave.Pawn(index), afterThrow.Pawn(index)) << index;
+        }
+
+        // The next start takes the throw up and hands the turn on to the computers again.
+        NextStart start(root);
+        EXPECT_EQ(start.game.HumanColour, Green);
+        EXPECT_EQ(start.game.ColourToMove, Green);
+        EXPECT_EQ(start.game.TurnPhase, 0);
+        EXPECT_NE(start.game.DieOwner, Green);
+    }
+}
+
 TEST_F(GameFilesTest, ABrokenAutosaveIsDeletedAndIgnored) {
     WriteBytes(files.AutosavePath(), std::vector<char>(10, 'x'));
     files.RestoreAutosave();
