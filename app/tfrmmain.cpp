@@ -376,6 +376,10 @@ double TfrmMain::LocalDateTime() const {
 
 void TfrmMain::SetClientArea550() {
     SetClientArea(BoardPixels, BoardPixels);
+    // The board fills the client area again, at its own size.
+    const ClientSizing unscaled;
+    ScaleLabels(unscaled.statusPoints, unscaled.colourNamePoints);
+    Image_->SetScale(unscaled.scale);
 }
 
 void TfrmMain::ShowMessage(std::string_view text) {

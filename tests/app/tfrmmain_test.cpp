@@ -1,12 +1,16 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "saves/snapshotfiles.h"
+#include "tests/support/gamefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -163,6 +167,37 @@ TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
     EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
     EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
     EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
+}
+
+TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
+    const std::string saved = (QDir::tempPath() + QStringLiteral("/scale.pgd")).toStdString();
+    window.Files().chooseLoadFile = [&saved] { return saved; };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"undo", [this] { QTest::keyClick(&window, Qt::Key_F9); }},
+        {"load", [this] { window.MenuItem("miLoad")->trigger(); }},
+        {"new game", [this] { window.MenuItem("miNewGame")->trigger(); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        window.game().ResetGame(false);
+        PickColour(QPoint(100, 400));
+        window.game().Random.Seed(1);
+        QTest::keyClick(&window, Qt::Key_Space);
+        ASSERT_FALSE(window.game().UndoSnapshot.Empty());
+        ASSERT_TRUE(WriteSnapshotFileAtomically(saved, window.game().UndoSnapshot));
+        window.resize(660, 660 + window.menuBar()->height());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() > 1.1; }, 5000));
+
+        command.command();
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 5000));
+        EXPECT_EQ(window.Image().Scale(), 1.0);
+        EXPECT_EQ(window.StatusLabel().font().pointSize(), 12);
+        EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 10);
+    }
 }
 
 TEST_F(MainWindowTest, EscIsTheBossKeyAndClosesTheWindow) {
