@@ -200,7 +200,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
     shown_ = true;
     game_.FormShow(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    files_.RestoreAutosave();
+    // A kept game may go straight on with computer turns, which hold the thread for seconds: it
+    // is taken up once the board has been painted, so that the window never stands blank.
+    resumePending_ = true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -248,6 +250,11 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (resumePending_ && watched == Image_ && event->type() == QEvent::Paint) {
+        // The next round of events comes after this paint has gone to the screen.
+        resumePending_ = false;
+        QTimer::singleShot(0, this, [this] { files_.RestoreAutosave(); });
+    }
     if (event->type() != QEvent::KeyPress) {
         return false;
     }

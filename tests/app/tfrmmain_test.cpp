@@ -242,10 +242,70 @@ TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
     QuickWindow next;
     next.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    ASSERT_TRUE(QTest::qWaitFor([&next] { return next.game().ColourToMove != 0; }, 5000));
     EXPECT_EQ(next.game().HumanColour, Blue);
     EXPECT_EQ(next.game().ColourToMove, Blue);
     EXPECT_EQ(next.StatusLabel().text(), "Хвърляй!");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
+}
+
+} // namespace
+} // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+// Tells, at the first paint of a widget, what the game looked like then.
+class FirstPaintWatch : public QObject {
+  public:
+    std::function<void()> atFirstPaint;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && atFirstPaint) {
+            atFirstPaint();
+            atFirstPaint = nullptr;
+        }
+        return false;
+    }
+};
+
+TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
+    // The position right after green threw a 3 with every pawn in the yard: resumed, it goes
+    // straight on with the computers' turns.
+    RecordingView view;
+    HeadlessWindow headless;
+    Game recorded(view, headless);
+    recorded.FormShow(1);
+    recorded.ImageMouseDown(false, 100, 400);
+    recorded.DieFace = 3;
+    recorded.DieOwner = Green;
+    GameSnapshot record;
+    recorded.BuildSnapshot(record, 1);
+
+    QuickWindow window;
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), record));
+    bool painted = false;
+    PlayerColour colourAtFirstPaint = -2;
+    bool autosaveAtFirstPaint = false;
+    FirstPaintWatch watch;
+    watch.atFirstPaint = [&] {
+        painted = true;
+        colourAtFirstPaint = window.game().ColourToMove;
+        autosaveAtFirstPaint = QFile::exists(autosave);
+    };
+    window.Image().installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 5000));
+    // The board was painted at the colour choice, before the resumed game went on.
+    EXPECT_EQ(colourAtFirstPaint, 0);
+    EXPECT_TRUE(autosaveAtFirstPaint);
+    // Then the computers played their turns, and the turn is green's again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.game().ColourToMove == Green && window.game().TurnPhase == 0; }, 5000));
+    EXPECT_NE(window.game().DieOwner, Green);
+    EXPECT_FALSE(QFile::exists(autosave));
 }
 
 } // namespace
