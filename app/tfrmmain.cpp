@@ -82,8 +82,12 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
-    boardView_.onPawnPress = [this](SpriteLayer& sprite, QPointF point) {
-        PawnMouseDown(sprite, point);
+    boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
+        // The middle button does nothing on the board; the right one's press reaches the pawn
+        // first, like any press, and is then the boss key.
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            PawnMouseDown(sprite, point);
+        }
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
@@ -92,10 +96,17 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
                               QStringLiteral("Играта не можа да се запише:\n") +
                                   QString::fromStdString(why));
     };
-    Image_->onClick = [this](QPointF) { game_.ImageClick(); };
-    Image_->onMouseDown = [this](Qt::MouseButton, Qt::MouseButtons buttons, QPointF point) {
-        game_.ImageMouseDown(buttons.testFlag(Qt::RightButton), static_cast<int>(point.x()),
-                             static_cast<int>(point.y()));
+    // Only the left button throws and picks a colour; the right one is the boss key.
+    Image_->onClick = [this](Qt::MouseButton button, QPointF) {
+        if (button == Qt::LeftButton) {
+            game_.ImageClick();
+        }
+    };
+    Image_->onMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) {
+        const bool right = buttons.testFlag(Qt::RightButton);
+        if (right || button == Qt::LeftButton) {
+            game_.ImageMouseDown(right, static_cast<int>(point.x()), static_cast<int>(point.y()));
+        }
     };
     Image_->onMouseMove = [this](QPointF point) {
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));

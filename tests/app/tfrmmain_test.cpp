@@ -200,6 +200,26 @@ TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
     }
 }
 
+TEST_F(MainWindowTest, TheMiddleButtonDoesNothingOnTheBoard) {
+    ClickOnBoard(QPoint(100, 400), Qt::MiddleButton);
+    EXPECT_EQ(window.game().ColourToMove, 0);
+    PickColour(QPoint(100, 400));
+    window.game().Random.Seed(SeedForThrows({6}));
+    ClickOnBoard(QPoint(275, 275), Qt::MiddleButton);
+    EXPECT_TRUE(window.game().UndoSnapshot.Empty());
+    EXPECT_EQ(window.game().TurnPhase, 0);
+    // The left button throws the six, which leaves green to enter a pawn.
+    ClickOnBoard(QPoint(275, 275));
+    ASSERT_EQ(window.game().TurnPhase, 1);
+    const SpriteLayer* pawn = window.BoardView().Sprite(window.game().tools.Pawn(Green, 1).sprite);
+    ASSERT_NE(pawn, nullptr);
+    const QPoint centre((pawn->left + pawn->right) / 2, (pawn->top + pawn->bottom) / 2);
+    ClickOnBoard(centre, Qt::MiddleButton);
+    EXPECT_EQ(window.game().tools.Pawn(Green, 1).state, Yard);
+    ClickOnBoard(centre);
+    EXPECT_EQ(window.game().tools.Pawn(Green, 1).state, Track);
+}
+
 TEST_F(MainWindowTest, EscIsTheBossKeyAndClosesTheWindow) {
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(window.game().Closing);
