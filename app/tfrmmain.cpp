@@ -264,7 +264,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (resumePending_ && watched == Image_ && event->type() == QEvent::Paint) {
         // The next round of events comes after this paint has gone to the screen.
         resumePending_ = false;
-        QTimer::singleShot(0, this, [this] { files_.RestoreAutosave(); });
+        QTimer::singleShot(0, this, [this] {
+            // A window closed meanwhile leaves the kept game for the next start.
+            if (!game_.Closing) {
+                files_.RestoreAutosave();
+            }
+        });
     }
     if (event->type() != QEvent::KeyPress) {
         return false;

@@ -290,9 +290,9 @@ class FirstPaintWatch : public QObject {
     }
 };
 
-TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
-    // The position right after green threw a 3 with every pawn in the yard: resumed, it goes
-    // straight on with the computers' turns.
+// The position right after green threw a 3 with every pawn in the yard: resumed, it goes
+// straight on with the computers' turns.
+GameSnapshot UselessThrowOfGreen() {
     RecordingView view;
     HeadlessWindow headless;
     Game recorded(view, headless);
@@ -302,10 +302,13 @@ TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
     recorded.DieOwner = Green;
     GameSnapshot record;
     recorded.BuildSnapshot(record, 1);
+    return record;
+}
 
+TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
     QuickWindow window;
     const QString autosave = QString::fromStdString(window.Files().AutosavePath());
-    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), record));
+    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
     bool painted = false;
     PlayerColour colourAtFirstPaint = -2;
     bool autosaveAtFirstPaint = false;
@@ -326,6 +329,21 @@ TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
         [&] { return window.game().ColourToMove == Green && window.game().TurnPhase == 0; }, 5000));
     EXPECT_NE(window.game().DieOwner, Green);
     EXPECT_FALSE(QFile::exists(autosave));
+}
+
+TEST(MainWindowStartTest, AWindowClosedBeforeTheKeptGameIsTakenUpLeavesItForTheNextStart) {
+    QuickWindow window;
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
+    FirstPaintWatch watch;
+    watch.atFirstPaint = [&window] { window.close(); };
+    window.Image().installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.game().Closing; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(window.game().ColourToMove, 0);
+    EXPECT_TRUE(QFile::exists(autosave));
+    QFile::remove(autosave);
 }
 
 } // namespace
