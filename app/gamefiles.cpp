@@ -33,8 +33,11 @@ void GameFiles::miSaveClick() {
 }
 
 void GameFiles::miLoadClick() {
-    if ((game_.ColourToMove != NoColour && game_.ColourToMove != game_.HumanColour) ||
-        HumanMoveUnderWay() || !chooseLoadFile) {
+    // Before a colour is picked, on the human's turn, or once the game is over, whoever moved
+    // last.
+    const bool allowed =
+        game_.ColourToMove == NoColour || game_.ColourToMove == game_.HumanColour || game_.GameOver;
+    if (!allowed || HumanMoveUnderWay() || !chooseLoadFile) {
         return;
     }
     const std::string path = chooseLoadFile();
@@ -51,7 +54,8 @@ void GameFiles::miLoadClick() {
 }
 
 void GameFiles::miUndoClick() {
-    if (game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
+    // A finished game stays finished.
+    if (game_.GameOver || game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
         HumanMoveUnderWay()) {
         return;
     }
@@ -59,6 +63,11 @@ void GameFiles::miUndoClick() {
 }
 
 void GameFiles::WriteAutosave() {
+    // A finished game is not taken up again at the next start, nor is a game kept before it.
+    if (game_.GameOver) {
+        DeleteAutosave();
+        return;
+    }
     if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
         return;
     }

@@ -82,8 +82,12 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
-    boardView_.onPawnPress = [this](SpriteLayer& sprite, QPointF point) {
-        PawnMouseDown(sprite, point);
+    boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
+        // The middle button does nothing on the board; the right one's press reaches the pawn
+        // first, like any press, and is then the boss key.
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            PawnMouseDown(sprite, point);
+        }
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
@@ -92,10 +96,17 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
                               QStringLiteral("Играта не можа да се запише:\n") +
                                   QString::fromStdString(why));
     };
-    Image_->onClick = [this](QPointF) { game_.ImageClick(); };
-    Image_->onMouseDown = [this](Qt::MouseButton, Qt::MouseButtons buttons, QPointF point) {
-        game_.ImageMouseDown(buttons.testFlag(Qt::RightButton), static_cast<int>(point.x()),
-                             static_cast<int>(point.y()));
+    // Only the left button throws and picks a colour; the right one is the boss key.
+    Image_->onClick = [this](Qt::MouseButton button, QPointF) {
+        if (button == Qt::LeftButton) {
+            game_.ImageClick();
+        }
+    };
+    Image_->onMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons buttons, QPointF point) {
+        const bool right = buttons.testFlag(Qt::RightButton);
+        if (right || button == Qt::LeftButton) {
+            game_.ImageMouseDown(right, static_cast<int>(point.x()), static_cast<int>(point.y()));
+        }
     };
     Image_->onMouseMove = [this](QPointF point) {
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
@@ -200,7 +211,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
     shown_ = true;
     game_.FormShow(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    files_.RestoreAutosave();
+    // A kept game may go straight on with computer turns, which hold the thread for seconds: it
+    // is taken up once the board has been painted, so that the window never stands blank.
+    resumePending_ = true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -248,6 +261,16 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (resumePending_ && watched == Image_ && event->type() == QEvent::Paint) {
+        // The next round of events comes after this paint has gone to the screen.
+        resumePending_ = false;
+        QTimer::singleShot(0, this, [this] {
+            // A window closed meanwhile leaves the kept game for the next start.
+            if (!game_.Closing) {
+                files_.RestoreAutosave();
+            }
+        });
+    }
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
@@ -376,6 +399,10 @@ double TfrmMain::LocalDateTime() const {
 
 void TfrmMain::SetClientArea550() {
     SetClientArea(BoardPixels, BoardPixels);
+    // The board fills the client area again, at its own size.
+    const ClientSizing unscaled;
+    ScaleLabels(unscaled.statusPoints, unscaled.colourNamePoints);
+    Image_->SetScale(unscaled.scale);
 }
 
 void TfrmMain::ShowMessage(std::string_view text) {

@@ -89,6 +89,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QMenu* miNetwork_ = nullptr;
     bool shown_ = false;
     bool sizing_ = false;
+    // The kept game waits for the board's first paint.
+    bool resumePending_ = false;
 };
 
 } // namespace pulograd

@@ -31,6 +31,14 @@ constexpr PlayerColour OppositeColour(PlayerColour colour) {
     return IsColour(colour) ? (colour + 1) % 4 + 1 : NoColour;
 }
 
+// Whether a colour plays in a game of `players` colours with the human on `human`: every colour
+// in a game of four; the human's and its partner in a game of two; those and the colour after
+// the human's in a game of three.
+constexpr bool PlaysInGame(PlayerColour colour, PlayerColour human, std::int32_t players) {
+    return players == 4 || colour == human || colour == OppositeColour(human) ||
+           (players == 3 && colour == NextColour(human));
+}
+
 // Indexed by colour 1-4; entry 0 is unused.
 inline constexpr std::array<std::string_view, 5> ColourName{"", "Червен", "Жълт", "Зелен", "Син"};
 inline constexpr std::array<std::uint32_t, 5> LabelColour{0x000000, 0xFF0000, 0xFFFF00, 0x008000,

@@ -8,20 +8,27 @@ constexpr std::int32_t DrawsPerTumble = 100;
 constexpr std::int32_t SettleWait = 1000;
 
 // Marks the human's own throw as a human command in progress, so that a reset, load or undo
-// cannot pull the game away from under the tumbling die; the flag returns to what it was.
+// cannot pull the game away from under the tumbling die. At the end the flag returns to what it
+// was, unless the turn has come back to the human meanwhile, which cleared it for good. A
+// computer's throw leaves the flag alone.
 class HumanCommand {
   public:
-    HumanCommand(bool& busy, bool active) : busy_(busy), previous_(busy) {
-        if (active) {
+    HumanCommand(bool& busy, bool active) : busy_(busy), active_(active), previous_(busy) {
+        if (active_) {
             busy_ = true;
         }
     }
-    ~HumanCommand() { busy_ = previous_; }
+    ~HumanCommand() {
+        if (active_ && busy_) {
+            busy_ = previous_;
+        }
+    }
     HumanCommand(const HumanCommand&) = delete;
     HumanCommand& operator=(const HumanCommand&) = delete;
 
   private:
     bool& busy_;
+    bool active_;
     bool previous_;
 };
 
@@ -92,9 +99,15 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         GiveTurn(ColourToMove);
         return;
     }
-    // The human gets a moment to see the useless throw before the turn passes.
-    if (afterTumble && ColourToMove == HumanColour) {
-        window_.Sleep(SettleWait);
+    if (ColourToMove == HumanColour) {
+        if (afterTumble) {
+            // The human gets a moment to see the useless throw before the turn passes.
+            window_.Sleep(SettleWait);
+        } else {
+            // A restored throw: a restore during a game has emptied the record, and the boss key
+            // must find this throw in it during the computers' turns.
+            BuildSnapshot(CurrentSnapshot, 1);
+        }
     }
     window_.ProcessEvents();
     PassTurn();

@@ -72,8 +72,9 @@ void Game::ExecuteMove(std::int32_t number) {
         }
     }
 
-    // The extra throw goes by the number thrown, not by what the walk left of it.
-    if (entering || DieFace == 6) {
+    // The extra throw goes by the number thrown, not by what the walk left of it; a colour that
+    // has just finished no longer throws.
+    if ((entering || DieFace == 6) && tools.Status(ColourToMove) == 0) {
         SetPhase(0);
         ComputerTurn();
         window_.ProcessEvents();

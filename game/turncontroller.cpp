@@ -121,10 +121,7 @@ void Game::SetUpPlayers() {
     const std::int32_t checked = window_.CheckedPlayerCount();
     PlayerCount = checked == 2 || checked == 3 ? checked : 4;
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        const bool partner = colour == HumanColour || colour == OppositeColour(HumanColour);
-        const bool plays =
-            PlayerCount == 4 || partner || (PlayerCount == 3 && colour == NextColour(HumanColour));
-        tools.Status(colour) = plays ? 0 : -1;
+        tools.Status(colour) = PlaysInGame(colour, HumanColour, PlayerCount) ? 0 : -1;
     }
     CreatePawnSprites();
 }
@@ -167,7 +164,9 @@ std::string Game::KeepAndEmptyStatus() {
 }
 
 void Game::ResetGame(bool guarded) {
-    if (guarded && (ColourToMove != HumanColour || HumanBusy)) {
+    // A finished game is reset whichever colour made the last move; a running one only on the
+    // human's turn.
+    if (guarded && (HumanBusy || (!GameOver && ColourToMove != HumanColour))) {
         return;
     }
     CurrentSnapshot.Clear();

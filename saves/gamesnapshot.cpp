@@ -1,5 +1,7 @@
 #include "saves/gamesnapshot.h"
 
+#include "game/colours.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -126,6 +128,10 @@ bool IsValidSnapshot(const GameSnapshot& record) {
         record.DieOwner() > 4) {
         return false;
     }
+    // The human has thrown: without a die the human could never move.
+    if (record.Phase() != 0 && record.DieFace() == 0) {
+        return false;
+    }
     for (std::size_t index = 0; index < 16; ++index) {
         const PawnRecord pawn = record.Pawn(index);
         if (pawn.colour != PawnOwnSlot(index, false) || pawn.number != PawnOwnSlot(index, true) ||
@@ -133,9 +139,12 @@ bool IsValidSnapshot(const GameSnapshot& record) {
             return false;
         }
     }
+    // Exactly the colours that the player count leaves out of the game stand at -1: a playing
+    // colour out of it, the human's among them, would have no pawns on the board, and a colour
+    // out of the game taken as playing would move invisible pawns.
     for (std::int32_t colour = 1; colour <= 4; ++colour) {
         const std::int32_t status = record.ColourStatus(colour);
-        if (status < -1 || status > 3) {
+        if (status < -1 || status > 3 || (status == -1) == PlaysInGame(colour, human, players)) {
             return false;
         }
     }

@@ -69,8 +69,10 @@ class GameSnapshot {
 std::span<const std::uint8_t> SnapshotSignature();
 
 // Whether a record read from outside may be applied: the signature, a player count of 2-4 and a
-// human colour of 1-4, and no value that could send a look-up outside its table (every pawn in its
-// own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3).
+// human colour of 1-4, no value that could send a look-up outside its table (every pawn in its
+// own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3),
+// and nothing that would leave a game that cannot go on (a throw without a die, standings of -1
+// on other colours than those the player count leaves out).
 bool IsValidSnapshot(const GameSnapshot& record);
 
 // A record from raw bytes: the first 448 of them, or nothing when there are fewer.

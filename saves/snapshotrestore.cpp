@@ -29,9 +29,11 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
     window_.CheckPlayerCount(PlayerCount);
     window_.SetColourLabelVisible(false);
 
-    // A running game on the human's turn is reset, also when the record's human plays another
-    // colour: the board then turns for that colour and its pawns take the presses.
-    const bool resetRuns = ColourToMove != NoColour && ColourToMove == HumanColour && !HumanBusy;
+    // A running game on the human's turn, or a finished one, is reset, also when the record's
+    // human plays another colour: the board then turns for that colour and its pawns take the
+    // presses.
+    const bool resetRuns =
+        ColourToMove != NoColour && (ColourToMove == HumanColour || GameOver) && !HumanBusy;
     HumanColour = copy.HumanColour();
     if (resetRuns) {
         ResetGame(false);

@@ -89,9 +89,9 @@ SpriteId SpriteBoardView::CreatePawnSprite(PlayerColour colour, std::int32_t num
     sprite->mouseEvents = true;
     if (pressable) {
         sprite->tag = number;
-        sprite->onPress = [this](SpriteLayer& pressed, Qt::MouseButton, QPointF point) {
+        sprite->onPress = [this](SpriteLayer& pressed, Qt::MouseButton button, QPointF point) {
             if (onPawnPress) {
-                onPawnPress(pressed, point);
+                onPawnPress(pressed, button, point);
             }
         };
     }

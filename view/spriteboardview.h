@@ -25,8 +25,8 @@ class SpriteBoardView : public BoardView {
     std::function<void(std::int32_t cue, bool wait)> onCue;
     std::function<void(bool win)> onGameOver;
     // A press on one of the human's pawns: its sprite (which carries the pawn number as its
-    // tag) and the point in board pixels.
-    std::function<void(SpriteLayer& sprite, QPointF point)> onPawnPress;
+    // tag), the button and the point in board pixels.
+    std::function<void(SpriteLayer& sprite, Qt::MouseButton button, QPointF point)> onPawnPress;
 
     void InitBoardView() override;
     void AnimateBoardTurn(std::int32_t rotation) override;

@@ -134,7 +134,7 @@ void SpriteView::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (clicked && onClick) {
-        onClick(ToBoard(event->position()));
+        onClick(event->button(), ToBoard(event->position()));
     }
 }
 

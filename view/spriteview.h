@@ -17,9 +17,10 @@ class SpriteView : public QWidget {
     explicit SpriteView(QWidget* parent = nullptr);
     ~SpriteView() override;
 
-    // Mouse input in board pixels, after any sprite's own press handler has run.
+    // Mouse input in board pixels, after any sprite's own press handler has run; a click comes
+    // with the button whose release completed it.
     std::function<void(Qt::MouseButton, Qt::MouseButtons, QPointF)> onMouseDown;
-    std::function<void(QPointF)> onClick;
+    std::function<void(Qt::MouseButton, QPointF)> onClick;
     std::function<void(QPointF)> onMouseMove;
 
     void SetBasePicture(QImage picture) { base_ = std::move(picture); }

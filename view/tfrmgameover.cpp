@@ -19,7 +19,7 @@ void TfrmGameOver::keyPressEvent(QKeyEvent* event) {
 void TfrmGameOver::mousePressEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::RightButton) {
         CloseToEndProgram();
-    } else if (event->button() == Qt::LeftButton) {
+    } else {
         accept();
     }
 }

@@ -4,8 +4,8 @@
 
 namespace pulograd {
 
-// The game-over window: one of two pictures in a thin grey frame. Any key or a left press closes
-// it; Esc or the right button ends the program.
+// The game-over window: one of two pictures in a thin grey frame. Any key or press closes it;
+// Esc or the right button ends the program.
 class TfrmGameOver : public PictureWindow {
   public:
     TfrmGameOver(const QImage& picture, QWidget* parent);

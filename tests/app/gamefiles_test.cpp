@@ -64,6 +64,34 @@ class GameFilesTest : public GameFixture {
         game.ImageClick();
         ASSERT_EQ(game.TurnPhase, 1);
     }
+
+    // Plays a four-colour game of green's to its end: either blue finishes third on its own
+    // move after green's useless throw, or green finishes first with its throw of 1.
+    void PlayToTheEnd(bool endsOnAComputersMove) {
+        game.ResetGame(false);
+        PickColour(Green);
+        if (endsOnAComputersMove) {
+            PutAllHome(Red);
+            PutAllHome(Yellow);
+            game.tools.Status(Red) = 1;
+            game.tools.Status(Yellow) = 2;
+        }
+        const PlayerColour last = endsOnAComputersMove ? Blue : Green;
+        for (std::int32_t number = 1; number <= 3; ++number) {
+            Put(last, number, Home, number + 1);
+        }
+        Put(last, 4, HomeRow, 5);
+        RigThrows(endsOnAComputersMove ? std::vector<std::int32_t>{3, 1}
+                                       : std::vector<std::int32_t>{1});
+        game.ImageClick();
+        if (!endsOnAComputersMove) {
+            game.PawnMouseDown(4, true);
+        }
+        ASSERT_TRUE(game.GameOver);
+        ASSERT_EQ(game.ColourToMove, last);
+        ASSERT_FALSE(game.UndoSnapshot.Empty());
+        ASSERT_FALSE(game.CurrentSnapshot.Empty());
+    }
 };
 
 TEST(SnapshotFilesTest, TheTemporaryDirectoryGetsItsSeparator) {
@@ -220,6 +248,100 @@ TEST_F(GameFilesTest, TheBossKeysGameIsResumedOnceAtTheNextStart) {
     EXPECT_EQ(next.DieValue, 3);
     EXPECT_EQ(next.TurnPhase, 1);
     EXPECT_EQ(next.tools.Pawn(Green, 2).square, 10);
+}
+
+TEST_F(GameFilesTest, AFinishedGameTakesNewGameAndLoadButNoUndo) {
+    PickColour(Green);
+    GameSnapshot saved;
+    game.BuildSnapshot(saved, 0);
+    chosen = (root / "saved.pgd").string();
+    WriteBytes(chosen, RecordBytes(saved));
+
+    for (const bool onAComputersMove : {true, false}) {
+        SCOPED_TRACE(onAComputersMove ? "blue ended it" : "green ended it");
+        PlayToTheEnd(onAComputersMove);
+        const PlayerColour last = game.ColourToMove;
+        files.miUndoClick();
+        EXPECT_TRUE(game.GameOver);
+        EXPECT_EQ(game.ColourToMove, last);
+
+        game.miNewGameClick();
+        EXPECT_FALSE(game.GameOver);
+        EXPECT_EQ(game.ColourToMove, 0);
+        EXPECT_EQ(window.status, "Избери си цвят!");
+
+        PlayToTheEnd(onAComputersMove);
+        files.miLoadClick();
+        EXPECT_FALSE(game.GameOver);
+        EXPECT_EQ(game.ColourToMove, Green);
+        EXPECT_EQ(game.TurnPhase, 0);
+        EXPECT_EQ(window.status, "Хвърляй!");
+        EXPECT_EQ(game.tools.Pawn(Green, 4).state, Yard);
+        EXPECT_EQ(game.tools.Status(Blue), 0);
+        EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+TEST_F(GameFilesTest, AFinishedGameLeavesNoAutosave) {
+    for (const bool onAComputersMove : {true, false}) {
+        SCOPED_TRACE(onAComputersMove ? "blue ended it" : "green ended it");
+        PlayToTheEnd(onAComputersMove);
+        // A record another run left behind goes too.
+        WriteBytes(files.AutosavePath(), RecordBytes(game.CurrentSnapshot));
+        files.WriteAutosave();
+        EXPECT_FALSE(fs::exists(files.AutosavePath()));
+        NextStart start(root);
+        EXPECT_EQ(start.game.ColourToMove, 0);
+    }
+}
+
+TEST_F(GameFilesTest, AnUndoneOrLoadedUselessThrowIsKeptByTheBossKey) {
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "load");
+        game.ResetGame(false);
+        PickColour(Green);
+        // Green's 3 moves nothing, nor do the computers' throws.
+        RigThrows({3, 2, 2, 2});
+        game.ImageClick();
+        ASSERT_EQ(game.ColourToMove, Green);
+        const GameSnapshot afterThrow = game.UndoSnapshot;
+        chosen = (root / "useless-three.pgd").string();
+        WriteBytes(chosen, RecordBytes(afterThrow));
+
+        // Taken back, the throw hands the turn on again; the boss key during the computers'
+        // turns keeps the position right after green's throw.
+        RigThrows({2, 2, 2});
+        bool written = false;
+        window.onEvents = [&] {
+            if (!written && game.ColourToMove == Blue) {
+                written = true;
+                files.WriteAutosave();
+            }
+        };
+        if (undo) {
+            files.miUndoClick();
+        } else {
+            files.miLoadClick();
+        }
+        window.onEvents = nullptr;
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(fs::exists(files.AutosavePath()));
+        GameSnapshot autosave;
+        ASSERT_TRUE(ReadSnapshotFile(files.AutosavePath(), autosave, false));
+        EXPECT_EQ(autosave.Phase(), 1);
+        EXPECT_EQ(autosave.DieFace(), 3);
+        EXPECT_EQ(autosave.DieOwner(), Green);
+        for (std::size_t index = 0; index < 16; ++index) {
+            EXPECT_EQ(autosave.Pawn(index), afterThrow.Pawn(index)) << index;
+        }
+
+        // The next start takes the throw up and hands the turn on to the computers again.
+        NextStart start(root);
+        EXPECT_EQ(start.game.HumanColour, Green);
+        EXPECT_EQ(start.game.ColourToMove, Green);
+        EXPECT_EQ(start.game.TurnPhase, 0);
+        EXPECT_NE(start.game.DieOwner, Green);
+    }
 }
 
 TEST_F(GameFilesTest, ABrokenAutosaveIsDeletedAndIgnored) {

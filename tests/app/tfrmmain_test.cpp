@@ -1,12 +1,16 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "saves/snapshotfiles.h"
+#include "tests/support/gamefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -165,6 +169,57 @@ TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
     EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
 }
 
+TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
+    const std::string saved = (QDir::tempPath() + QStringLiteral("/scale.pgd")).toStdString();
+    window.Files().chooseLoadFile = [&saved] { return saved; };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"undo", [this] { QTest::keyClick(&window, Qt::Key_F9); }},
+        {"load", [this] { window.MenuItem("miLoad")->trigger(); }},
+        {"new game", [this] { window.MenuItem("miNewGame")->trigger(); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        window.game().ResetGame(false);
+        PickColour(QPoint(100, 400));
+        window.game().Random.Seed(1);
+        QTest::keyClick(&window, Qt::Key_Space);
+        ASSERT_FALSE(window.game().UndoSnapshot.Empty());
+        ASSERT_TRUE(WriteSnapshotFileAtomically(saved, window.game().UndoSnapshot));
+        window.resize(660, 660 + window.menuBar()->height());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() > 1.1; }, 5000));
+
+        command.command();
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 5000));
+        EXPECT_EQ(window.Image().Scale(), 1.0);
+        EXPECT_EQ(window.StatusLabel().font().pointSize(), 12);
+        EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 10);
+    }
+}
+
+TEST_F(MainWindowTest, TheMiddleButtonDoesNothingOnTheBoard) {
+    ClickOnBoard(QPoint(100, 400), Qt::MiddleButton);
+    EXPECT_EQ(window.game().ColourToMove, 0);
+    PickColour(QPoint(100, 400));
+    window.game().Random.Seed(SeedForThrows({6}));
+    ClickOnBoard(QPoint(275, 275), Qt::MiddleButton);
+    EXPECT_TRUE(window.game().UndoSnapshot.Empty());
+    EXPECT_EQ(window.game().TurnPhase, 0);
+    // The left button throws the six, which leaves green to enter a pawn.
+    ClickOnBoard(QPoint(275, 275));
+    ASSERT_EQ(window.game().TurnPhase, 1);
+    const SpriteLayer* pawn = window.BoardView().Sprite(window.game().tools.Pawn(Green, 1).sprite);
+    ASSERT_NE(pawn, nullptr);
+    const QPoint centre((pawn->left + pawn->right) / 2, (pawn->top + pawn->bottom) / 2);
+    ClickOnBoard(centre, Qt::MiddleButton);
+    EXPECT_EQ(window.game().tools.Pawn(Green, 1).state, Yard);
+    ClickOnBoard(centre);
+    EXPECT_EQ(window.game().tools.Pawn(Green, 1).state, Track);
+}
+
 TEST_F(MainWindowTest, EscIsTheBossKeyAndClosesTheWindow) {
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(window.game().Closing);
@@ -207,10 +262,88 @@ TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
     QuickWindow next;
     next.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    ASSERT_TRUE(QTest::qWaitFor([&next] { return next.game().ColourToMove != 0; }, 5000));
     EXPECT_EQ(next.game().HumanColour, Blue);
     EXPECT_EQ(next.game().ColourToMove, Blue);
     EXPECT_EQ(next.StatusLabel().text(), "Хвърляй!");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
+}
+
+} // namespace
+} // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+// Tells, at the first paint of a widget, what the game looked like then.
+class FirstPaintWatch : public QObject {
+  public:
+    std::function<void()> atFirstPaint;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && atFirstPaint) {
+            atFirstPaint();
+            atFirstPaint = nullptr;
+        }
+        return false;
+    }
+};
+
+// The position right after green threw a 3 with every pawn in the yard: resumed, it goes
+// straight on with the computers' turns.
+GameSnapshot UselessThrowOfGreen() {
+    RecordingView view;
+    HeadlessWindow headless;
+    Game recorded(view, headless);
+    recorded.FormShow(1);
+    recorded.ImageMouseDown(false, 100, 400);
+    recorded.DieFace = 3;
+    recorded.DieOwner = Green;
+    GameSnapshot record;
+    recorded.BuildSnapshot(record, 1);
+    return record;
+}
+
+TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
+    QuickWindow window;
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
+    bool painted = false;
+    PlayerColour colourAtFirstPaint = -2;
+    bool autosaveAtFirstPaint = false;
+    FirstPaintWatch watch;
+    watch.atFirstPaint = [&] {
+        painted = true;
+        colourAtFirstPaint = window.game().ColourToMove;
+        autosaveAtFirstPaint = QFile::exists(autosave);
+    };
+    window.Image().installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 5000));
+    // The board was painted at the colour choice, before the resumed game went on.
+    EXPECT_EQ(colourAtFirstPaint, 0);
+    EXPECT_TRUE(autosaveAtFirstPaint);
+    // Then the computers played their turns, and the turn is green's again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.game().ColourToMove == Green && window.game().TurnPhase == 0; }, 5000));
+    EXPECT_NE(window.game().DieOwner, Green);
+    EXPECT_FALSE(QFile::exists(autosave));
+}
+
+TEST(MainWindowStartTest, AWindowClosedBeforeTheKeptGameIsTakenUpLeavesItForTheNextStart) {
+    QuickWindow window;
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
+    FirstPaintWatch watch;
+    watch.atFirstPaint = [&window] { window.close(); };
+    window.Image().installEventFilter(&watch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.game().Closing; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(window.game().ColourToMove, 0);
+    EXPECT_TRUE(QFile::exists(autosave));
+    QFile::remove(autosave);
 }
 
 } // namespace

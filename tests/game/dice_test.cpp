@@ -1,6 +1,8 @@
 #include "tests/support/gamefixture.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace pulograd::testing {
 namespace {
@@ -17,6 +19,8 @@ TEST(DieFormulaTest, SixtyThousandDrawsGiveOneToSixWithTheSevenClamped) {
 
 TEST_F(DiceTest, EveryTumbleDrawsAFaceAndATiltNearTheBaseAngle) {
     PickColour(Green);
+    // A six with every pawn in the yard: green must move, so only green's die is drawn.
+    RigThrows({6});
     RandomGenerator copy = game.Random;
     const std::int32_t tumbles = copy.RandomInt(5) + 5;
     const std::int32_t base = copy.RandomInt(9) * 10;
@@ -25,17 +29,38 @@ TEST_F(DiceTest, EveryTumbleDrawsAFaceAndATiltNearTheBaseAngle) {
         copy.Discard(99);
         const std::int32_t face = DieFromDraw(copy.RandomInt(DieDrawRange));
         const std::int32_t tilt = copy.RandomInt(60) + base - 30;
-        EXPECT_GE(tilt, -30);
-        EXPECT_LE(tilt, 109);
         expected.push_back("DrawDie " + std::to_string(face) + " " + std::to_string(tilt) + " 3");
     }
     view.log.clear();
     game.ImageClick();
-    std::vector<std::string> frames = view.Lines("DrawDie");
-    frames.resize(expected.size());
+    const std::vector<std::string> frames = view.Lines("DrawDie");
     EXPECT_EQ(frames, expected);
-    EXPECT_GE(expected.size(), 5u);
-    EXPECT_LE(expected.size(), 9u);
+
+    // What was drawn: five to nine frames, each a face of the die, tilted within 30 degrees of
+    // one base angle of 0 to 80, and the last frame the throw.
+    ASSERT_GE(frames.size(), 5u);
+    EXPECT_LE(frames.size(), 9u);
+    std::int32_t lowest = 1000;
+    std::int32_t highest = -1000;
+    std::int32_t face = 0;
+    for (const std::string& frame : frames) {
+        std::int32_t tilt = 0;
+        std::int32_t colour = 0;
+        ASSERT_EQ(std::sscanf(frame.c_str(), "DrawDie %d %d %d", &face, &tilt, &colour), 3);
+        EXPECT_GE(face, 1) << frame;
+        EXPECT_LE(face, 6) << frame;
+        EXPECT_EQ(colour, Green) << frame;
+        lowest = std::min(lowest, tilt);
+        highest = std::max(highest, tilt);
+    }
+    EXPECT_GE(lowest, -30);
+    EXPECT_LE(highest, 109);
+    bool nearOneBase = false;
+    for (std::int32_t candidate = 0; candidate <= 80; candidate += 10) {
+        nearOneBase = nearOneBase || (lowest >= candidate - 30 && highest <= candidate + 29);
+    }
+    EXPECT_TRUE(nearOneBase) << lowest << " to " << highest;
+    EXPECT_EQ(face, game.DieValue);
     // One new die sprite and the throw cue come before the frames.
     EXPECT_EQ(view.log[0], "NewDieSprite");
     EXPECT_EQ(view.log[1], "PlayCue 3 bg");

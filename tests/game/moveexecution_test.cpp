@@ -272,10 +272,35 @@ TEST_F(MoveExecutionTest, ComputerPlacesThenTheThirdColourEndsTheGame) {
     EXPECT_EQ(view.log.back(), "ShowGameOver lost");
     EXPECT_TRUE(game.GameOver);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"move 4 4", "place 4 3", "end lost"}));
-    // The game ended on a computer's move: the guarded reset is refused.
-    game.ResetGame(true);
-    EXPECT_TRUE(game.GameOver);
-    EXPECT_EQ(game.ColourToMove, Blue);
+    // The game ended on a computer's move, and "Нова игра" still starts a new one.
+    ASSERT_EQ(game.ColourToMove, Blue);
+    game.miNewGameClick();
+    EXPECT_FALSE(game.GameOver);
+    EXPECT_EQ(game.ColourToMove, 0);
+    EXPECT_EQ(window.status, "Избери си цвят!");
+    EXPECT_EQ(view.Lines("ResetBoardView").size(), 1u);
+}
+
+TEST_F(MoveExecutionTest, AColourThatFinishesWithASixPassesTheTurnOn) {
+    // Red's last pawn walks from its last track square with a six into home slot 1.
+    Put(Red, 1, Home, 2);
+    Put(Red, 2, Home, 3);
+    Put(Red, 3, Home, 4);
+    Put(Red, 4, Track, 28);
+    SetMove(Red, 6);
+    RigThrows({2});
+    const std::int64_t before = window.clock;
+    game.ExecuteMove(4);
+    EXPECT_EQ(game.tools.Status(Red), 1);
+    // No extra throw for red: yellow throws next, then the turn is the human's.
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"move 1 4", "place 1 1", "throw 2 2"}));
+    for (const std::string& frame : view.Lines("DrawDie")) {
+        EXPECT_EQ(frame.back(), '0' + Yellow) << frame;
+    }
+    EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(game.TurnPhase, 0);
+    // The walk, the place number's second and yellow's second after its throw.
+    EXPECT_EQ(window.clock - before, 6 * 20 + 1000 + 1000);
 }
 
 TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {

@@ -125,15 +125,14 @@ TEST_F(TurnControllerTest, PlayerCountDecidesWhoPlays) {
 TEST_F(TurnControllerTest, FinishedAndAbsentColoursArePassedOver) {
     PickColour(Green, 3); // green, blue, red play; yellow does not
     game.tools.Status(Blue) = 1;
+    RigThrows({2});
     game.TurnPhase = 0;
-    window.onEvents = [&] {
-        // The first computer colour to throw must be red: blue has finished.
-        if (game.ColourToMove != Green) {
-            EXPECT_EQ(game.ColourToMove, Red);
-        }
-    };
     game.GiveTurn(Blue);
+    // Blue has finished, so red throws; its two moves nothing, and yellow, which does not play,
+    // is passed over on the way back to the human.
+    EXPECT_EQ(probe.events, std::vector<std::string>{"throw 1 2"});
     EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(game.TurnPhase, 0);
 }
 
 TEST_F(TurnControllerTest, ReminderSoundsAfterFourSecondsThenAtGrowingIntervals) {

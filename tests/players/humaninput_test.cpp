@@ -1,5 +1,7 @@
 #include "tests/support/gamefixture.h"
 
+#include <functional>
+
 namespace pulograd::testing {
 namespace {
 
@@ -115,6 +117,41 @@ TEST_F(HumanInputTest, AClickDuringAPauseEndsItAndThrows) {
     EXPECT_FALSE(game.Paused);
     EXPECT_EQ(view.Lines("NewDieSprite").size(), throws);
     EXPECT_EQ(game.TurnPhase, 1);
+}
+
+TEST_F(HumanInputTest, OnceTheTurnIsBackTheHumanIsNotBusyAndSpaceThrows) {
+    const struct {
+        const char* what;
+        std::function<void()> throwDie;
+    } starts[] = {{"Space", [&] { game.SpacePressed(); }}, {"a click", [&] { game.ImageClick(); }}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        game.ResetGame(false);
+        PickColour(Green);
+        probe.events.clear();
+        // Green throws a useless 3; blue enters with a six and walks with a 2; red and yellow
+        // cannot move; back on green's turn Space throws a six.
+        RigThrows({3, 6, 2, 2, 2, 6});
+        std::vector<bool> busyWhileBack;
+        window.onEvents = [&] {
+            if (game.ColourToMove != Green || game.TurnPhase != 0) {
+                return;
+            }
+            busyWhileBack.push_back(game.HumanBusy);
+            if (busyWhileBack.size() == 1) {
+                game.SpacePressed();
+            }
+        };
+        start.throwDie();
+        window.onEvents = nullptr;
+        // The chain of computer turns unwinds through rounds of events with the turn already
+        // the human's.
+        ASSERT_FALSE(busyWhileBack.empty());
+        EXPECT_EQ(busyWhileBack, std::vector<bool>(busyWhileBack.size(), false));
+        EXPECT_EQ(probe.events.back(), "throw 3 6");
+        EXPECT_EQ(game.TurnPhase, 1);
+        EXPECT_FALSE(game.HumanBusy);
+    }
 }
 
 } // namespace

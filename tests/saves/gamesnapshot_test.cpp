@@ -21,6 +21,15 @@ TEST(SnapshotLayoutTest, TheSignatureIsSeventyTwoWindows1251Characters) {
     EXPECT_EQ(signature[70], '.');
 }
 
+// The bytes of the record from an offset on, as a file holds them.
+std::vector<std::uint8_t> BytesAt(const GameSnapshot& record, std::size_t offset,
+                                  std::size_t count = 4) {
+    return {record.bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            record.bytes.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
 TEST_F(SnapshotTest, BuildWritesEveryFieldAtItsOffset) {
     PickColour(Yellow, 3);
     Put(Yellow, 2, Track, 17);
@@ -31,27 +40,30 @@ TEST_F(SnapshotTest, BuildWritesEveryFieldAtItsOffset) {
     GameSnapshot record;
     game.BuildSnapshot(record, 1);
 
+    // Every integer little-endian, lowest byte first, read here byte by byte.
     EXPECT_EQ(record.bytes[0], 72);
-    EXPECT_EQ(record.ReadInt32(88), 3);
-    EXPECT_EQ(record.ReadInt32(92), Yellow);
-    EXPECT_EQ(record.ReadInt32(96), 5);
-    EXPECT_EQ(record.ReadInt32(100), Red);
+    EXPECT_EQ(BytesAt(record, 88), (Bytes{3, 0, 0, 0}));
+    EXPECT_EQ(BytesAt(record, 92), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(BytesAt(record, 96), (Bytes{5, 0, 0, 0}));
+    EXPECT_EQ(BytesAt(record, 100), (Bytes{1, 0, 0, 0}));
     EXPECT_EQ(record.bytes[440], 1);
-    EXPECT_EQ(record.DateTime(), window.dateTime);
-    // Yellow pawn 2 is record 5 (104 + 5 * 20); red pawn 4 is record 3.
-    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 4), Track);
-    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 8), 17);
-    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 12), Yellow);
-    EXPECT_EQ(record.ReadInt32(104 + 5 * 20 + 16), 2);
-    EXPECT_EQ(record.ReadInt32(104 + 3 * 20 + 4), Home);
-    EXPECT_EQ(record.ReadInt32(104 + 3 * 20 + 8), 3);
+    // The window's date, 46371.5 days, as a little-endian IEEE 754 double.
+    EXPECT_EQ(BytesAt(record, 80, 8), (Bytes{0x00, 0x00, 0x00, 0x00, 0x70, 0xA4, 0xE6, 0x40}));
+    // Yellow pawn 2 is record 5 (104 + 5 * 20): track, square 17, yellow, number 2.
+    EXPECT_EQ(BytesAt(record, 104 + 5 * 20 + 4, 16),
+              (Bytes{1, 0, 0, 0, 17, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}));
+    // Red pawn 4 is record 3: home, slot 3, red, number 4.
+    EXPECT_EQ(BytesAt(record, 104 + 3 * 20 + 4, 16),
+              (Bytes{3, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}));
     // Sprite fields are never written as anything but 0.
     for (std::size_t index = 0; index < 16; ++index) {
         EXPECT_NE(game.tools.Pawns[index].sprite, 0);
-        EXPECT_EQ(record.ReadInt32(104 + index * 20), 0);
+        EXPECT_EQ(BytesAt(record, 104 + index * 20), (Bytes{0, 0, 0, 0}));
     }
-    EXPECT_EQ(record.ReadInt32(424), -1); // green does not play in this game of three
-    EXPECT_EQ(record.ReadInt32(424 + 12), 2);
+    // Yellow, its partner blue and the next colour, green, play, blue in second place; red does
+    // not.
+    EXPECT_EQ(BytesAt(record, 424, 16),
+              (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
     // The gaps stay zero.
     for (std::size_t offset = 73; offset < 80; ++offset) {
         EXPECT_EQ(record.bytes[offset], 0);
@@ -59,6 +71,10 @@ TEST_F(SnapshotTest, BuildWritesEveryFieldAtItsOffset) {
     for (std::size_t offset = 441; offset < 448; ++offset) {
         EXPECT_EQ(record.bytes[offset], 0);
     }
+    // The program's own reader agrees.
+    EXPECT_EQ(record.PlayerCount(), 3);
+    EXPECT_EQ(record.ColourStatus(Red), -1);
+    EXPECT_EQ(record.DateTime(), window.dateTime);
     EXPECT_TRUE(IsValidSnapshot(record));
 }
 
@@ -83,7 +99,13 @@ TEST_F(SnapshotTest, ValidationRejectsEveryValueThatCouldLeadOutsideATable) {
         {"last letter off", [](GameSnapshot& r) { r.bytes[72] = '2'; }, false},
         {"players 1", [](GameSnapshot& r) { r.WriteInt32(88, 1); }, false},
         {"players 5", [](GameSnapshot& r) { r.WriteInt32(88, 5); }, false},
-        {"players 2", [](GameSnapshot& r) { r.WriteInt32(88, 2); }, true},
+        {"players 2, yellow and blue out",
+         [](GameSnapshot& r) {
+             r.WriteInt32(88, 2);
+             r.WriteInt32(428, -1);
+             r.WriteInt32(436, -1);
+         },
+         true},
         {"human 0", [](GameSnapshot& r) { r.WriteInt32(92, 0); }, false},
         {"human 5", [](GameSnapshot& r) { r.WriteInt32(92, 5); }, false},
         {"die face 7", [](GameSnapshot& r) { r.WriteInt32(96, 7); }, false},
@@ -147,8 +169,91 @@ TEST_F(SnapshotTest, ValidationRejectsEveryValueThatCouldLeadOutsideATable) {
         {"standing -2", [](GameSnapshot& r) { r.WriteInt32(424, -2); }, false},
         {"standing 4", [](GameSnapshot& r) { r.WriteInt32(428, 4); }, false},
         {"standing 3", [](GameSnapshot& r) { r.WriteInt32(428, 3); }, true},
-        {"phase byte 7", [](GameSnapshot& r) { r.bytes[440] = 7; }, true},
+        {"phase byte 7 after a throw",
+         [](GameSnapshot& r) {
+             r.bytes[440] = 7;
+             r.WriteInt32(96, 4);
+         },
+         true},
         {"gap bytes set", [](GameSnapshot& r) { r.bytes[75] = r.bytes[445] = 0xFF; }, true},
+    };
+    for (const Case& c : cases) {
+        GameSnapshot record = valid;
+        c.change(record);
+        EXPECT_EQ(IsValidSnapshot(record), c.valid) << c.what;
+    }
+}
+
+TEST_F(SnapshotTest, ValidationRefusesRecordsThatWouldLeaveABrokenGame) {
+    // Green's game of three: green, its partner red and the next colour, blue, play.
+    PickColour(Green, 3);
+    game.DieFace = 4;
+    game.DieOwner = Green;
+    GameSnapshot valid;
+    game.BuildSnapshot(valid, 1);
+    ASSERT_TRUE(IsValidSnapshot(valid));
+
+    const auto standings = [](std::int32_t red, std::int32_t yellow, std::int32_t green,
+                              std::int32_t blue) {
+        return [=](GameSnapshot& r) {
+            r.SetColourStatus(Red, red);
+            r.SetColourStatus(Yellow, yellow);
+            r.SetColourStatus(Green, green);
+            r.SetColourStatus(Blue, blue);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameSnapshot&)> change;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"thrown without a die", [](GameSnapshot& r) { r.SetDieFace(0); }, false},
+        {"thrown, phase byte 7, without a die",
+         [](GameSnapshot& r) {
+             r.SetDieFace(0);
+             r.SetPhase(7);
+         },
+         false},
+        {"to throw without a die",
+         [](GameSnapshot& r) {
+             r.SetDieFace(0);
+             r.SetPhase(0);
+         },
+         true},
+        {"finished colours", standings(1, -1, 0, 2), true},
+        {"the human's own colour out of the game", standings(0, -1, -1, 0), false},
+        {"every colour playing in a game of three", standings(0, 0, 0, 0), false},
+        {"the wrong third colour", standings(0, 0, 0, -1), false},
+        {"the partner out of the game", standings(-1, 0, 0, 0), false},
+        {"two players, four colours playing",
+         [&](GameSnapshot& r) {
+             r.SetPlayerCount(2);
+             standings(0, 0, 0, 0)(r);
+         },
+         false},
+        {"two players, green and red",
+         [&](GameSnapshot& r) {
+             r.SetPlayerCount(2);
+             standings(0, -1, 0, -1)(r);
+         },
+         true},
+        {"four players, one colour out",
+         [&](GameSnapshot& r) {
+             r.SetPlayerCount(4);
+             standings(0, 0, 0, -1)(r);
+         },
+         false},
+        {"four players, all in",
+         [&](GameSnapshot& r) {
+             r.SetPlayerCount(4);
+             standings(0, 3, 0, 1)(r);
+         },
+         true},
+        {"another human colour, the same standings", [](GameSnapshot& r) { r.SetHumanColour(Red); },
+         false},
+        {"blue as the human, green's standings", [](GameSnapshot& r) { r.SetHumanColour(Blue); },
+         false},
     };
     for (const Case& c : cases) {
         GameSnapshot record = valid;

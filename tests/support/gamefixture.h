@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace pulograd::testing {
 
@@ -61,6 +62,20 @@ inline std::int32_t NextThrow(RandomGenerator& random) {
     return value;
 }
 
+// A seed on which the next throws settle on these values.
+inline std::uint64_t SeedForThrows(const std::vector<std::int32_t>& values) {
+    for (std::uint64_t seed = 1;; ++seed) {
+        RandomGenerator random(seed);
+        bool matches = true;
+        for (const std::int32_t value : values) {
+            matches = matches && NextThrow(random) == value;
+        }
+        if (matches) {
+            return seed;
+        }
+    }
+}
+
 // A game with a recording view and a window whose clock only moves when the game sleeps.
 class GameFixture : public ::testing::Test {
   protected:
@@ -110,17 +125,7 @@ class GameFixture : public ::testing::Test {
 
     // Seeds the generator so that the next throws settle on these values.
     void RigThrows(const std::vector<std::int32_t>& values) {
-        for (std::uint64_t seed = 1;; ++seed) {
-            RandomGenerator random(seed);
-            bool matches = true;
-            for (const std::int32_t value : values) {
-                matches = matches && NextThrow(random) == value;
-            }
-            if (matches) {
-                game.Random.Seed(seed);
-                return;
-            }
-        }
+        game.Random.Seed(SeedForThrows(values));
     }
 
     // The view's log up to the moment the first move settled.

@@ -35,6 +35,8 @@ const std::vector<InputCase>& Inputs() {
         {"Enter", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); }, false, true, false},
         {"Space", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Space); }, false, true, false},
         {"Esc", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true, true, true},
+        {"middle press", [](QWidget& w) { QTest::mouseClick(&w, Qt::MiddleButton); }, false, true,
+         false},
         {"right press", [](QWidget& w) { QTest::mouseClick(&w, Qt::RightButton); }, true, true,
          true},
     };
@@ -68,7 +70,7 @@ TEST(SplashTest, ClosesByItselfAfterThreeSeconds) {
     EXPECT_FALSE(splash.EndProgram());
 }
 
-TEST(GameOverTest, AnyKeyOrLeftPressClosesEscOrRightPressEndsTheProgram) {
+TEST(GameOverTest, AnyKeyOrPressClosesEscOrRightPressEndsTheProgram) {
     CheckInputs<TfrmGameOver>(QSize(402, 402), &InputCase::closesGameOver);
 }
 

@@ -49,6 +49,10 @@ class SelfPlayObserver : public GameObserver {
         if (options_.trace) {
             out_ << "throw " << colour << ' ' << value << '\n';
         }
+        if (game_.tools.Status(colour) != 0) {
+            Fail("colour " + std::to_string(colour) + " throws with standing " +
+                 std::to_string(game_.tools.Status(colour)));
+        }
     }
 
     void MoveStarted(PlayerColour colour, std::int32_t number) override {
@@ -139,9 +143,12 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     const auto corner = CornerPoints[static_cast<std::size_t>(options.human)];
     for (std::int64_t number = 1; number <= options.games && !result.failed; ++number) {
         if (number > 1) {
-            // A game lost on a computer's move leaves the guarded reset of "Нова игра" refused,
-            // so the next game starts from the reset itself.
-            game.ResetGame(false);
+            // "Нова игра", as the player chooses it, also after a game lost on a computer's move.
+            game.miNewGameClick();
+            if (game.ColourToMove != NoColour) {
+                observer.Fail("\"Нова игра\" left the finished game on the board");
+                break;
+            }
         }
         observer.StartGame(number);
         game.ImageMouseDown(false, corner[0], corner[1]);
