@@ -28,6 +28,7 @@ inline constexpr std::string_view GameStatusPrefix = "GAMESTATUS+";
 inline constexpr std::string_view PlayerStatusPrefix = "PLAYERSTATUS+";
 inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
+inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
@@ -37,7 +38,13 @@ inline constexpr qsizetype MaxDecimalLength = 11;
 // A decimal integer: an optional "-" and one or more digits, nothing else, within 32 bits.
 std::optional<std::int32_t> ReadDecimal(QByteArrayView text);
 
-// Names and table names travel cut to 20 bytes.
+// The text without ";" and "+", which would end or split a message: what names and chat texts
+// are before they are written.
+QString CleanFieldText(const QString& text);
+QByteArray CleanFieldBytes(QByteArrayView bytes);
+
+// Names and table names travel cut to 20 bytes; names, table names and chat texts without ";" and
+// "+".
 QByteArray WriteGreeting();
 QByteArray WriteJoinRequest(const QString& playerName);
 QByteArray WriteTableFull();
@@ -49,5 +56,8 @@ QByteArray WriteGameStatus(PlayerColour colourToMove);
 QByteArray WritePlayerStatus(std::int32_t value);
 QByteArray WriteZar(std::int32_t value);
 QByteArray WriteChat(const QString& playerName, const QString& text);
+// "MOVE+", the colour, "+", the pawn's number, ";": a move asked for by a guest, or made at the
+// table and told to every guest.
+QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
 
 } // namespace pulograd
