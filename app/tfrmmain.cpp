@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -206,6 +208,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     game_.Closing = true;
     tDelay_.stop();
+    for (QEventLoop* wait : waits_) {
+        wait->quit();
+    }
     event->accept();
 }
 
@@ -356,6 +361,19 @@ void TfrmMain::ProcessEvents() {
 
 void TfrmMain::WaitForEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TfrmMain::ProcessEventsFor(std::int32_t milliseconds) {
+    ProcessEvents();
+    const QDeadlineTimer deadline(std::max(0, milliseconds), Qt::PreciseTimer);
+    while (!game_.Closing && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(static_cast<int>(deadline.remainingTime()), Qt::PreciseTimer, &wait,
+                           &QEventLoop::quit);
+        waits_.push_back(&wait);
+        wait.exec();
+        waits_.pop_back();
+    }
 }
 
 void TfrmMain::Sleep(std::int32_t milliseconds) {

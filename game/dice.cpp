@@ -1,3 +1,4 @@
+#include "game/animationpace.h"
 #include "game/game.h"
 
 namespace pulograd {
@@ -59,7 +60,7 @@ void Game::ThrowDie() {
         DieFace = DieValue;
         DieOwner = ColourToMove;
         view_.DrawDie(DieValue, angle, ColourToMove);
-        window_.ProcessEvents();
+        window_.ProcessEventsFor(DieFrameTime);
     }
     if (Closing) {
         return;
@@ -69,7 +70,11 @@ void Game::ThrowDie() {
     observer_->DieSettled(ColourToMove, DieValue);
 
     if (ColourToMove != HumanColour) {
-        window_.Sleep(SettleWait);
+        window_.ProcessEventsFor(SettleWait);
+        // The boss key or a close during the pause ends the chain here.
+        if (Closing) {
+            return;
+        }
     } else {
         BuildSnapshot(CurrentSnapshot, 1);
         UndoSnapshot = CurrentSnapshot;
@@ -94,7 +99,10 @@ void Game::ContinueAfterThrow(bool afterTumble) {
     }
     // The human gets a moment to see the useless throw before the turn passes.
     if (afterTumble && ColourToMove == HumanColour) {
-        window_.Sleep(SettleWait);
+        window_.ProcessEventsFor(SettleWait);
+        if (Closing) {
+            return;
+        }
     }
     window_.ProcessEvents();
     PassTurn();

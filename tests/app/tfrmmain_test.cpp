@@ -1,7 +1,10 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "tests/support/gamefixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +24,7 @@ const ProgramPictures& Pictures() {
 class QuickWindow : public TfrmMain {
   public:
     QuickWindow() : TfrmMain(Pictures()) {}
+    void ProcessEventsFor(std::int32_t) override { ProcessEvents(); }
     void Sleep(std::int32_t) override {}
 };
 
@@ -192,6 +196,53 @@ TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {
 
 namespace pulograd::testing {
 namespace {
+
+// The main window with its real pauses, which presses Esc as the first one-second pause begins
+// and times how long that pause lasted.
+class EscInPauseWindow : public TfrmMain {
+  public:
+    EscInPauseWindow() : TfrmMain(Pictures()) {}
+    qint64 pauseLasted = -1;
+
+    void ProcessEventsFor(std::int32_t milliseconds) override {
+        if (milliseconds != 1000 || pauseLasted >= 0) {
+            TfrmMain::ProcessEventsFor(milliseconds);
+            return;
+        }
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QElapsedTimer clock;
+        clock.start();
+        TfrmMain::ProcessEventsFor(milliseconds);
+        pauseLasted = clock.elapsed();
+    }
+};
+
+TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitingItOut) {
+    EscInPauseWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.game().ImageMouseDown(false, 100, 400);
+    // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
+    const auto firstThrow = [](std::uint64_t seed) {
+        RandomGenerator random(seed);
+        return NextThrow(random);
+    };
+    std::uint64_t seed = 1;
+    while (firstThrow(seed) == 6) {
+        ++seed;
+    }
+    window.game().Random.Seed(seed);
+    window.game().ImageClick();
+    ASSERT_GE(window.pauseLasted, 0);
+    // The pause ended with the close, well before its second was out.
+    EXPECT_LT(window.pauseLasted, 1000);
+    EXPECT_TRUE(window.game().Closing);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.game().ColourToMove, Green);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(window.Files().AutosavePath())));
+    QFile::remove(QString::fromStdString(window.Files().AutosavePath()));
+}
 
 TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
     std::string autosave;

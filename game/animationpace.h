@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pulograd {
+
+// How long a frame of each animation stays on screen at least, in milliseconds. A frame is
+// painted first and then waited on, so the pace is the same on a fast machine and a slow one
+// and the processor rests while a frame shows.
+inline constexpr std::int32_t DieFrameTime = 40;
+inline constexpr std::int32_t BoardTurnFrameTime = 40;
+inline constexpr std::int32_t CaptureFrameTime = 16;
+inline constexpr std::int32_t WalkStepTime = 20;
+
+} // namespace pulograd
