@@ -3,6 +3,7 @@
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
 #include "saves/snapshotfiles.h"
+#include "view/programtitle.h"
 #include "view/tfrmgameover.h"
 
 #include <QActionGroup>
@@ -67,7 +68,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()) {
-    setWindowTitle(QStringLiteral("Пулоград!"));
+    setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
     Image_->setMinimumSize(1, 1);
