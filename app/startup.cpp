@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/bulgarianqt.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
@@ -26,6 +27,7 @@ void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
 int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
+    InstallBulgarianQt(application);
     // Only the title is drawn before the title window; the rest is drawn while it shows.
     ProgramPictures pictures;
     bool drawn = false;

@@ -90,10 +90,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
-    files_.reportSaveFailure = [this](const std::string& why) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Играта не можа да се запише:\n") +
-                                  QString::fromStdString(why));
+    files_.reportSaveFailure = [this](const std::string& message) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
     Image_->onClick = [this](QPointF) { game_.ImageClick(); };
     Image_->onMouseDown = [this](Qt::MouseButton, Qt::MouseButtons buttons, QPointF point) {
@@ -281,6 +279,8 @@ void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {
 
 std::string TfrmMain::ChooseFile(bool save) {
     QFileDialog dialog(this);
+    // Qt's own dialog, which speaks the program's Bulgarian whatever the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Пулоград save (*.pgd)"));

@@ -1,15 +1,22 @@
+#include "app/bulgarianqt.h"
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
 #include "tests/support/gamefixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -189,6 +196,43 @@ TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {
     EXPECT_TRUE(window.game().Closing);
     EXPECT_EQ(window.game().TurnPhase, -1);
     EXPECT_EQ(window.game().ColourToMove, Green);
+}
+
+TEST_F(MainWindowTest, TheLoadAndSaveDialogsAreQtsOwnAndSpeakBulgarian) {
+    ASSERT_TRUE(InstallBulgarianQt(*QCoreApplication::instance()));
+    PickColour(QPoint(100, 400)); // the human's throw prompt: saving is allowed
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"load", [this] { window.Files().miLoadClick(); }},
+        {"save", [this] { window.Files().miSaveClick(); }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        QStringList texts;
+        bool ownDialog = false;
+        QTimer::singleShot(0, &window, [&texts, &ownDialog] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            texts << dialog->windowTitle();
+            for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                texts << dialog->findChild<QLabel*>(QString::fromLatin1(label))->text();
+            }
+            for (const QAbstractButton* button :
+                 dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                texts << button->text();
+            }
+            dialog->reject();
+        });
+        command();
+        EXPECT_TRUE(ownDialog);
+        ASSERT_EQ(texts.size(), 6);
+        for (const QString& text : texts) {
+            EXPECT_TRUE(text.contains(QRegularExpression("\\p{Cyrillic}"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]"))) << text.toStdString();
+        }
+    }
 }
 
 } // namespace
