@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
@@ -83,6 +84,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     connect(&tDelay_, &QTimer::timeout, this, [this] { game_.tDelayTimer(); });
     clock_.start();
 
+    // Installed, the game finds its cues in its data folder, wherever it is started from.
+    MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, QPointF point) {

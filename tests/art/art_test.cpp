@@ -63,8 +63,11 @@ std::vector<Sized> everyPicture() {
         {"title", TitlePicture, 400, 400, true},
         {"win", WinPicture, 400, 400, true},
         {"other ending", OtherEndingPicture, 400, 400, true},
-        {"icon", ProgramIcon, 256, 256, false},
     };
+    for (const int size : IconSizes) {
+        pictures.push_back({"icon " + std::to_string(size), [size] { return ProgramIcon(size); },
+                            size, size, false});
+    }
     for (int colour = 1; colour <= 4; ++colour) {
         const std::string c = std::to_string(colour);
         pictures.push_back(
