@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 
+#include "app/savefailure.h"
 #include "saves/snapshotfiles.h"
 
 #include <QSaveFile>
@@ -28,7 +29,7 @@ void GameFiles::miSaveClick() {
                    static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
         file.commit();
     if (!saved && reportSaveFailure) {
-        reportSaveFailure(file.errorString().toStdString());
+        reportSaveFailure(SaveFailureMessage(path, file.error()));
     }
 }
 

@@ -16,8 +16,8 @@ class GameFiles {
     // The file the player picks in the save or open dialog; empty when cancelled.
     std::function<std::string()> chooseSaveFile;
     std::function<std::string()> chooseLoadFile;
-    // Tells the player why a save failed.
-    std::function<void(const std::string& why)> reportSaveFailure;
+    // Tells the player, in a sentence of its own, why a save failed.
+    std::function<void(const std::string& message)> reportSaveFailure;
 
     void miSaveClick();
     void miLoadClick();

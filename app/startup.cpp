@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/bulgarianqt.h"
+#include "app/commandline.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
@@ -7,6 +9,8 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
 
 namespace pulograd {
 
@@ -21,11 +25,40 @@ void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
     QTimer::singleShot(0, &window, [&window, callback] { callback(window); });
 }
 
+int Answer(const CommandLineAnswer& answer) {
+    std::fputs(answer.text.toLocal8Bit().constData(), answer.mistake ? stderr : stdout);
+    return answer.exitCode;
+}
+
+// Help and the version are answered before any window opens, so they need no screen. Qt's own
+// window options are still unknown here; they are left to the windowed application.
+std::optional<int> AnswerWithoutScreen(int argc, char** argv) {
+    if (argc <= 1) {
+        return std::nullopt;
+    }
+    QCoreApplication application(argc, argv);
+    InstallBulgarianQt(application);
+    const CommandLineAnswer answer = ReadCommandLine(QCoreApplication::arguments());
+    if (answer.startGame || answer.mistake) {
+        return std::nullopt;
+    }
+    return Answer(answer);
+}
+
 } // namespace
 
 int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
+    if (const std::optional<int> answered = AnswerWithoutScreen(argc, argv)) {
+        return *answered;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
+    QApplication::setApplicationVersion(QStringLiteral(PULOGRAD_VERSION));
+    InstallBulgarianQt(application);
+    if (const CommandLineAnswer answer = ReadCommandLine(QApplication::arguments());
+        !answer.startGame) {
+        return Answer(answer);
+    }
     // Only the title is drawn before the title window; the rest is drawn while it shows.
     ProgramPictures pictures;
     bool drawn = false;

@@ -3,13 +3,17 @@
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
 #include "saves/snapshotfiles.h"
+#include "view/programtitle.h"
 #include "view/tfrmgameover.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -65,7 +69,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()) {
-    setWindowTitle(QStringLiteral("Пулоград!"));
+    setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
     Image_->setMinimumSize(1, 1);
@@ -80,6 +84,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     connect(&tDelay_, &QTimer::timeout, this, [this] { game_.tDelayTimer(); });
     clock_.start();
 
+    // Installed, the game finds its cues in its data folder, wherever it is started from.
+    MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -91,10 +98,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
-    files_.reportSaveFailure = [this](const std::string& why) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Играта не можа да се запише:\n") +
-                                  QString::fromStdString(why));
+    files_.reportSaveFailure = [this](const std::string& message) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
     // Only the left button throws and picks a colour; the right one is the boss key.
     Image_->onClick = [this](Qt::MouseButton button, QPointF) {
@@ -219,6 +224,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     game_.Closing = true;
     tDelay_.stop();
+    for (QEventLoop* wait : waits_) {
+        wait->quit();
+    }
     event->accept();
 }
 
@@ -298,6 +306,8 @@ void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {
 
 std::string TfrmMain::ChooseFile(bool save) {
     QFileDialog dialog(this);
+    // Qt's own dialog, which speaks the program's Bulgarian whatever the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Пулоград save (*.pgd)"));
@@ -379,6 +389,19 @@ void TfrmMain::ProcessEvents() {
 
 void TfrmMain::WaitForEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TfrmMain::ProcessEventsFor(std::int32_t milliseconds) {
+    ProcessEvents();
+    const QDeadlineTimer deadline(std::max(0, milliseconds), Qt::PreciseTimer);
+    while (!game_.Closing && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(static_cast<int>(deadline.remainingTime()), Qt::PreciseTimer, &wait,
+                           &QEventLoop::quit);
+        waits_.push_back(&wait);
+        wait.exec();
+        waits_.pop_back();
+    }
 }
 
 void TfrmMain::Sleep(std::int32_t milliseconds) {

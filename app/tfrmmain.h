@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <vector>
 
 class QAction;
+class QEventLoop;
 class QLabel;
 class QMenu;
 
@@ -53,6 +55,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void StopReminderTimer() override;
     void ProcessEvents() override;
     void WaitForEvents() override;
+    void ProcessEventsFor(std::int32_t milliseconds) override;
     void Sleep(std::int32_t milliseconds) override;
     std::int64_t Now() const override;
     double LocalDateTime() const override;
@@ -87,6 +90,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     GameFiles files_;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
+    // The waits under way, innermost last; a close ends them all.
+    std::vector<QEventLoop*> waits_;
     bool shown_ = false;
     bool sizing_ = false;
     // The kept game waits for the board's first paint.

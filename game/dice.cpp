@@ -1,11 +1,9 @@
+#include "game/animationpace.h"
 #include "game/game.h"
 
 namespace pulograd {
 
 namespace {
-
-constexpr std::int32_t DrawsPerTumble = 100;
-constexpr std::int32_t SettleWait = 1000;
 
 // Marks the human's own throw as a human command in progress, so that a reset, load or undo
 // cannot pull the game away from under the tumbling die. At the end the flag returns to what it
@@ -66,7 +64,7 @@ void Game::ThrowDie() {
         DieFace = DieValue;
         DieOwner = ColourToMove;
         view_.DrawDie(DieValue, angle, ColourToMove);
-        window_.ProcessEvents();
+        window_.ProcessEventsFor(DieFrameTime);
     }
     if (Closing) {
         return;
@@ -76,7 +74,11 @@ void Game::ThrowDie() {
     observer_->DieSettled(ColourToMove, DieValue);
 
     if (ColourToMove != HumanColour) {
-        window_.Sleep(SettleWait);
+        window_.ProcessEventsFor(SettleWait);
+        // The boss key or a close during the pause ends the chain here.
+        if (Closing) {
+            return;
+        }
     } else {
         BuildSnapshot(CurrentSnapshot, 1);
         UndoSnapshot = CurrentSnapshot;
@@ -102,7 +104,10 @@ void Game::ContinueAfterThrow(bool afterTumble) {
     if (ColourToMove == HumanColour) {
         if (afterTumble) {
             // The human gets a moment to see the useless throw before the turn passes.
-            window_.Sleep(SettleWait);
+            window_.ProcessEventsFor(SettleWait);
+            if (Closing) {
+                return;
+            }
         } else {
             // A restored throw: a restore during a game has emptied the record, and the boss key
             // must find this throw in it during the computers' turns.

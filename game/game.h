@@ -134,8 +134,6 @@ class Game {
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
     // automatic move has handed it on), or the turn has been handed on (true).
     bool NetworkContinueAfterThrow(PlayerColour colour);
-    // Waits, handling window events meanwhile.
-    void NetworkPause(std::int32_t milliseconds);
     // The next colour in the ring that still plays; the colour itself when none does.
     PlayerColour NextNetworkColour(PlayerColour colour) const;
     // The local seat's move input in a network game.

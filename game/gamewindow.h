@@ -36,6 +36,9 @@ class GameWindow {
     virtual void ProcessEvents() = 0;
     // Waits for at least one window event and handles it; used while the game is paused.
     virtual void WaitForEvents() = 0;
+    // Handles window events as they arrive for a while; returns early once the window is
+    // closing. The game's pauses and the frames that stay on screen a moment wait with it.
+    virtual void ProcessEventsFor(std::int32_t milliseconds) = 0;
     // Blocks without handling events.
     virtual void Sleep(std::int32_t milliseconds) = 0;
     // A steady clock in milliseconds.

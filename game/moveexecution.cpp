@@ -1,3 +1,4 @@
+#include "game/animationpace.h"
 #include "game/game.h"
 #include "game/moverules.h"
 
@@ -7,8 +8,6 @@ namespace pulograd {
 
 namespace {
 
-constexpr std::int32_t StepWait = 20;
-constexpr std::int32_t PlaceNumberWait = 1000;
 constexpr std::int32_t LastHomeRowSquare = 5;
 
 } // namespace
@@ -110,7 +109,7 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
         pawn.square = NextTrackSquare(pawn.square);
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(StepWait);
+        window_.Sleep(WalkStepTime);
     }
     if (pawn.state == Track) {
         view_.DrawPawn(pawn, false);
@@ -137,7 +136,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
         ++pawn.square;
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(StepWait);
+        window_.Sleep(WalkStepTime);
     }
     if (pawn.state == HomeRow) {
         view_.DrawPawn(pawn, false);
@@ -156,7 +155,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     pawn.square = DieValue == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot();
     view_.DrawPawn(pawn, false);
     window_.ProcessEvents();
-    window_.Sleep(StepWait);
+    window_.Sleep(WalkStepTime);
     view_.DrawPawn(pawn, false);
     observer_->MoveSettled();
     CheckFinished();
@@ -205,13 +204,13 @@ void Game::CheckFinished() {
     const bool human = colour == HumanColour;
     if (best == 2 || (best > 0 && human)) {
         view_.ShowPlaceNumber(colour, place);
-        window_.Sleep(PlaceNumberWait);
+        window_.ProcessEventsFor(PlaceNumberWait);
         EndGame(false);
     } else if (human) {
         EndGame(true);
     } else {
         view_.ShowPlaceNumber(colour, place);
-        window_.Sleep(PlaceNumberWait);
+        window_.ProcessEventsFor(PlaceNumberWait);
     }
 }
 

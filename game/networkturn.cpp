@@ -1,18 +1,9 @@
+#include "game/animationpace.h"
 #include "game/game.h"
 
 #include <algorithm>
 
 namespace pulograd {
-
-namespace {
-
-constexpr std::int32_t DrawsPerTumble = 100;
-constexpr std::int32_t SettleWait = 1000;
-constexpr std::int32_t PlaceNumberWait = 1000;
-// A network pause handles window events (chat lines, the boss key) every this many milliseconds.
-constexpr std::int32_t PauseStep = 20;
-
-} // namespace
 
 void Game::NetworkSetUp() {
     view_.ResetBoardView();
@@ -52,11 +43,11 @@ void Game::NetworkThrow(std::int32_t value) {
             DieFace = DieValue;
             DieOwner = colour;
             view_.DrawDie(DieValue, angle, colour);
-            window_.ProcessEvents();
+            window_.ProcessEventsFor(DieFrameTime);
         }
         observer_->DieSettled(colour, DieValue);
         if (colour != HumanColour) {
-            NetworkPause(SettleWait);
+            window_.ProcessEventsFor(SettleWait);
         }
         if (network_->NetworkMode() == 1 && !GameOver && !NetworkContinueAfterThrow(colour)) {
             return;
@@ -89,7 +80,7 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
         return true;
     }
     if (colour == HumanColour) {
-        NetworkPause(SettleWait);
+        window_.ProcessEventsFor(SettleWait);
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
@@ -126,7 +117,7 @@ PlayerColour Game::NextNetworkColour(PlayerColour colour) const {
 
 void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
     view_.ShowPlaceNumber(colour, place);
-    NetworkPause(PlaceNumberWait);
+    window_.ProcessEventsFor(PlaceNumberWait);
     std::int32_t held = 0;
     std::int32_t heldFinished = 0;
     for (PlayerColour other = Red; other <= Blue; ++other) {
@@ -145,15 +136,6 @@ void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
     if (IsColour(HumanColour) && !Closing) {
         view_.ShowGameOver(won);
     }
-}
-
-void Game::NetworkPause(std::int32_t milliseconds) {
-    const std::int64_t end = window_.Now() + milliseconds;
-    for (std::int64_t left = milliseconds; left > 0 && !Closing; left = end - window_.Now()) {
-        window_.ProcessEvents();
-        window_.Sleep(static_cast<std::int32_t>(std::min<std::int64_t>(left, PauseStep)));
-    }
-    window_.ProcessEvents();
 }
 
 } // namespace pulograd

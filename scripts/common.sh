@@ -8,9 +8,9 @@ PULOGRAD_SANITIZED_BUILD="$PULOGRAD_ROOT/build-asan"
 
 PULOGRAD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-multimedia-dev
+    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core appstream
 )
 
 as_root() {

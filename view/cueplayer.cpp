@@ -1,5 +1,6 @@
 #include "view/cueplayer.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -46,13 +47,25 @@ CuePlayer::CuePlayer(QObject* parent) : QObject(parent) {}
 
 CuePlayer::~CuePlayer() = default;
 
-void CuePlayer::PlayCue(std::int32_t cue, bool wait) {
-    if (!soundsOn || cue < 1 || cue > 4) {
-        return;
+QString CuePlayer::CueFile(std::int32_t cue) const {
+    if (cue < 1 || cue > 4) {
+        return {};
     }
     const QString name = QString::number(cue) + QStringLiteral(".wav");
-    const QFileInfo file(name);
-    if (!file.exists()) {
+    for (const QFileInfo& file : {QFileInfo(name), QFileInfo(QDir(dataFolder), name)}) {
+        if (file.isFile()) {
+            return file.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+void CuePlayer::PlayCue(std::int32_t cue, bool wait) {
+    if (!soundsOn) {
+        return;
+    }
+    const QString path = CueFile(cue);
+    if (path.isEmpty()) {
         return;
     }
     for (const auto& effect : effects_) {
@@ -61,7 +74,7 @@ void CuePlayer::PlayCue(std::int32_t cue, bool wait) {
         }
     }
     auto& effect = effects_[static_cast<std::size_t>(cue)];
-    const QUrl source = QUrl::fromLocalFile(file.absoluteFilePath());
+    const QUrl source = QUrl::fromLocalFile(path);
     if (!effect || effect->source() != source) {
         effect = std::make_unique<QSoundEffect>();
         effect->setSource(source);
@@ -81,7 +94,7 @@ void CuePlayer::PlayCue(std::int32_t cue, bool wait) {
             loop.quit();
         }
     });
-    QTimer::singleShot(PlayingTime(file.absoluteFilePath()), &loop, &QEventLoop::quit);
+    QTimer::singleShot(PlayingTime(path), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -1,5 +1,7 @@
 #include "view/picturewindow.h"
 
+#include "view/programtitle.h"
+
 #include <QPainter>
 #include <QScreen>
 
@@ -10,6 +12,7 @@ PictureWindow::PictureWindow(const QImage& picture, bool framed, QWidget* parent
     const int frame = framed ? 1 : 0;
     setFixedSize(picture.width() + 2 * frame, picture.height() + 2 * frame);
     setModal(true);
+    setWindowTitle(ProgramTitle);
 }
 
 void PictureWindow::CloseToEndProgram() {

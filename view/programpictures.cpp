@@ -20,7 +20,7 @@ ProgramPictures DrawProgramPictures() {
         lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit);
     }
     pictures.blOver = {art::WinPicture(), art::OtherEndingPicture()};
-    pictures.icon = art::ProgramIcon();
+    pictures.icon = art::ProgramIcon(256);
     return pictures;
 }
 

@@ -1,5 +1,6 @@
 #include "view/spriteboardview.h"
 
+#include "game/animationpace.h"
 #include "game/pawnspot.h"
 #include "view/spritedrawing.h"
 
@@ -63,11 +64,14 @@ void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
     if (rotation == 0) {
         return;
     }
-    // Each frame turns the unturned picture afresh, never the frame before it.
+    // Each frame turns the unturned picture afresh, never the frame before it, and stays a
+    // moment on screen; the turn handles no events.
     for (std::int32_t angle = BoardTurnStep; angle <= rotation; angle += BoardTurnStep) {
         BoardFrame(angle);
+        window_.Sleep(BoardTurnFrameTime);
     }
     BoardFrame(rotation);
+    window_.Sleep(BoardTurnFrameTime);
 }
 
 void SpriteBoardView::TurnBoardAtOnce(std::int32_t rotation) {
@@ -133,7 +137,8 @@ void SpriteBoardView::DrawDie(std::int32_t face, std::int32_t tilt, PlayerColour
     dieSprite_->SetLocation(0, 0, 35, 35);
     TurnWithMask(*dieSprite_, pictures_.blZar[0], tilt);
     pulograd::PlaceSprite(*dieSprite_, tools_.Geometry.DieSpots[static_cast<std::size_t>(colour)]);
-    view_.update();
+    // Painted at once, so that every tumble reaches the screen.
+    view_.RepaintNow();
 }
 
 void SpriteBoardView::DrawPawn(const PawnRecord& pawn, bool moving) {
@@ -184,7 +189,7 @@ void SpriteBoardView::AnimateCapture(const PawnRecord& pawn) {
             const std::int32_t y = RoundHalfEven(slope * (x - to.x) + to.y);
             pulograd::PlaceSprite(*sprite, {x, y});
             view_.RepaintNow();
-            window_.ProcessEvents();
+            window_.ProcessEventsFor(CaptureFrameTime);
         }
         if (x == to.x) {
             break;

@@ -1,10 +1,12 @@
 #include "app/gamefiles.h"
+#include "app/savefailure.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace pulograd::testing {
 namespace {
@@ -380,8 +382,38 @@ TEST_F(GameFilesTest, AFailedSaveSaysWhyAndTheGameGoesOn) {
     chosen = (root / "no-such-folder" / "game.pgd").string();
     files.miSaveClick();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_FALSE(failures[0].empty());
+    EXPECT_EQ(failures[0],
+              "Играта не можа да се запише в „" + chosen + "“: папката не съществува.");
     EXPECT_EQ(game.TurnPhase, 1);
+}
+
+TEST_F(GameFilesTest, TheSaveFailureSaysWhatStoodInTheWayInBulgarian) {
+    fs::create_directory(root / "taken.pgd");
+    const fs::path full = root / "full.pgd";
+    const struct {
+        fs::path path;
+        QFileDevice::FileError error;
+        std::string reason;
+    } cases[] = {
+        {root / "no-such-folder" / "game.pgd", QFileDevice::OpenError, "папката не съществува"},
+        {root / "taken.pgd", QFileDevice::WriteError, "там има папка със същото име"},
+        {full, QFileDevice::WriteError, "записът не можа да завърши, може би дискът е пълен"},
+        {full, QFileDevice::OpenError, "системата не позволи записа"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveFailureMessage(c.path.string(), c.error),
+                  "Играта не можа да се запише в „" + c.path.string() + "“: " + c.reason + ".");
+    }
+    // Rights are not checked for the superuser, who may write anywhere.
+    if (geteuid() != 0) {
+        const fs::path locked = root / "locked";
+        fs::create_directory(locked);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(SaveFailureMessage((locked / "game.pgd").string(), QFileDevice::OpenError),
+                  "Играта не можа да се запише в „" + (locked / "game.pgd").string() +
+                      "“: нямате право да пишете в тази папка.");
+        fs::permissions(locked, fs::perms::owner_all);
+    }
 }
 
 TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {

@@ -1,13 +1,21 @@
+#include "app/bulgarianqt.h"
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -25,6 +33,7 @@ const ProgramPictures& Pictures() {
 class QuickWindow : public TfrmMain {
   public:
     QuickWindow() : TfrmMain(Pictures()) {}
+    void ProcessEventsFor(std::int32_t) override { ProcessEvents(); }
     void Sleep(std::int32_t) override {}
 };
 
@@ -242,11 +251,95 @@ TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {
     EXPECT_EQ(window.game().ColourToMove, Green);
 }
 
+TEST_F(MainWindowTest, TheLoadAndSaveDialogsAreQtsOwnAndSpeakBulgarian) {
+    ASSERT_TRUE(InstallBulgarianQt(*QCoreApplication::instance()));
+    PickColour(QPoint(100, 400)); // the human's throw prompt: saving is allowed
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"load", [this] { window.Files().miLoadClick(); }},
+        {"save", [this] { window.Files().miSaveClick(); }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        QStringList texts;
+        bool ownDialog = false;
+        QTimer::singleShot(0, &window, [&texts, &ownDialog] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            texts << dialog->windowTitle();
+            for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                texts << dialog->findChild<QLabel*>(QString::fromLatin1(label))->text();
+            }
+            for (const QAbstractButton* button :
+                 dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                texts << button->text();
+            }
+            dialog->reject();
+        });
+        command();
+        EXPECT_TRUE(ownDialog);
+        ASSERT_EQ(texts.size(), 6);
+        for (const QString& text : texts) {
+            EXPECT_TRUE(text.contains(QRegularExpression("\\p{Cyrillic}"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]"))) << text.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace pulograd::testing
 
 namespace pulograd::testing {
 namespace {
+
+// The main window with its real pauses, which presses Esc as the first one-second pause begins
+// and times how long that pause lasted.
+class EscInPauseWindow : public TfrmMain {
+  public:
+    EscInPauseWindow() : TfrmMain(Pictures()) {}
+    qint64 pauseLasted = -1;
+
+    void ProcessEventsFor(std::int32_t milliseconds) override {
+        if (milliseconds != 1000 || pauseLasted >= 0) {
+            TfrmMain::ProcessEventsFor(milliseconds);
+            return;
+        }
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QElapsedTimer clock;
+        clock.start();
+        TfrmMain::ProcessEventsFor(milliseconds);
+        pauseLasted = clock.elapsed();
+    }
+};
+
+TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitingItOut) {
+    EscInPauseWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.game().ImageMouseDown(false, 100, 400);
+    // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
+    const auto firstThrow = [](std::uint64_t seed) {
+        RandomGenerator random(seed);
+        return NextThrow(random);
+    };
+    std::uint64_t seed = 1;
+    while (firstThrow(seed) == 6) {
+        ++seed;
+    }
+    window.game().Random.Seed(seed);
+    window.game().ImageClick();
+    ASSERT_GE(window.pauseLasted, 0);
+    // The pause ended with the close, well before its second was out.
+    EXPECT_LT(window.pauseLasted, 1000);
+    EXPECT_TRUE(window.game().Closing);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.game().ColourToMove, Green);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(window.Files().AutosavePath())));
+    QFile::remove(QString::fromStdString(window.Files().AutosavePath()));
+}
 
 TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
     std::string autosave;

@@ -1,5 +1,5 @@
-#include "view/art/programart.h"
 #include "game/boardgeometry.h"
+#include "view/art/programart.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -63,8 +63,11 @@ std::vector<Sized> everyPicture() {
         {"title", TitlePicture, 400, 400, true},
         {"win", WinPicture, 400, 400, true},
         {"other ending", OtherEndingPicture, 400, 400, true},
-        {"icon", ProgramIcon, 256, 256, false},
     };
+    for (const int size : IconSizes) {
+        pictures.push_back({"icon " + std::to_string(size), [size] { return ProgramIcon(size); },
+                            size, size, false});
+    }
     for (int colour = 1; colour <= 4; ++colour) {
         const std::string c = std::to_string(colour);
         pictures.push_back(
@@ -268,13 +271,104 @@ TEST(ProgramArtTest, BoardCirclesLieWhereTheGeometryPutsThem) {
     }
 }
 
+// The middle of the light disc at a point: the centroid of the light pixels joined to the one
+// under the point, within `reach` pixels of it, with pixel middles at half pixels.
+QPointF lightDiscMiddle(const QImage& image, QPointF point, int reach) {
+    const QPoint start(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    std::vector<QPoint> open{start};
+    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()), false);
+    QPointF sum;
+    int count = 0;
+    while (!open.empty()) {
+        const QPoint pixel = open.back();
+        open.pop_back();
+        const auto index = static_cast<std::size_t>(pixel.y() * image.width() + pixel.x());
+        if (!image.rect().contains(pixel) || seen[index] ||
+            std::max(std::abs(pixel.x() - start.x()), std::abs(pixel.y() - start.y())) > reach ||
+            !isLight(image.pixel(pixel))) {
+            continue;
+        }
+        seen[index] = true;
+        sum += QPointF(pixel.x() + 0.5, pixel.y() + 0.5);
+        ++count;
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            open.push_back(pixel + step);
+        }
+    }
+    return count == 0 ? QPointF(-1000.0, -1000.0) : sum / count;
+}
+
+// The circles under the yard places, home-row squares and home slots have their middles where
+// a pawn sprite put at the table's point has its middle. The seats' home rows and home slots
+// differ by a few pixels in the tables, so on a turned board a home-row circle may lie up to two
+// pixels off; on the unturned board every circle is within one.
+TEST(ProgramArtTest, BoardCirclesAreCentredUnderThePawns) {
+    struct Circle {
+        const char* what;
+        QPointF pawnMiddle;
+        int reach;
+        double tolerance;
+    };
+    for (const int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        const QImage board = turnedBoard(rotation);
+        BoardGeometry geometry;
+        geometry.BuildBoardGeometry(rotation);
+        const double homeRowTolerance = rotation == 0 ? 1.0 : 2.0;
+        std::vector<Circle> circles;
+        for (std::size_t c = 1; c <= 4; ++c) {
+            for (std::size_t n = 1; n <= 4; ++n) {
+                const BoardPoint yard = geometry.YardSpots[c][n];
+                circles.push_back({"yard", QPointF(yard.x + 15.0, yard.y + 15.0), 20, 1.0});
+                const TrackSpot slot = geometry.HomeSpots[c][n];
+                circles.push_back({"home slot", QPointF(slot.x + 12.5, slot.y + 12.5), 12, 1.0});
+            }
+            for (std::size_t square = 1; square <= 5; ++square) {
+                const TrackSpot spot = geometry.HomeRowSpots[c][square];
+                circles.push_back(
+                    {"home row", QPointF(spot.x + 15.0, spot.y + 15.0), 20, homeRowTolerance});
+            }
+        }
+        for (const Circle& circle : circles) {
+            const QPointF middle = lightDiscMiddle(board, circle.pawnMiddle, circle.reach);
+            const QPointF off = middle - circle.pawnMiddle;
+            EXPECT_TRUE(std::abs(off.x()) <= circle.tolerance &&
+                        std::abs(off.y()) <= circle.tolerance)
+                << circle.what << " for a pawn middle at " << circle.pawnMiddle.x() << ","
+                << circle.pawnMiddle.y() << " has its middle at " << middle.x() << ","
+                << middle.y();
+        }
+    }
+}
+
 // Turned a quarter turn, the board shows the same picture with each seat's colour moved on to
-// the next seat. Anti-aliased edges may differ by a pixel, so a pixel matches when one of its
-// neighbours in the turned board does, and the mixed pixels within two of the edges between
-// colours and neutral parts are left out.
+// the next seat, but for the yards: each lies under its own colour's pawns, and the tables put
+// the seats' yards several pixels apart, so the yards are left out. Anti-aliased edges may
+// differ by a pixel, so a pixel matches when one of its neighbours in the turned board does, and
+// the mixed pixels within two of the edges between colours and neutral parts are left out.
 TEST(ProgramArtTest, BoardLooksTheSameFromEverySide) {
     const QImage board = BoardPicture();
     const QImage turned = turnedBoard(90);
+    // Within reach of a yard's middle, in the board or in the turned board.
+    std::vector<QPointF> yards;
+    for (const int rotation : {0, 90}) {
+        BoardGeometry geometry;
+        geometry.BuildBoardGeometry(rotation);
+        for (std::size_t c = 1; c <= 4; ++c) {
+            QPointF middle;
+            for (std::size_t n = 1; n <= 4; ++n) {
+                const BoardPoint place = geometry.YardSpots[c][n];
+                middle += QPointF(place.x + 15.0, place.y + 15.0) / 4.0;
+            }
+            yards.push_back(middle);
+        }
+    }
+    const auto inYard = [&yards](int x, int y) {
+        return std::any_of(yards.begin(), yards.end(), [x, y](QPointF middle) {
+            const QPointF off = QPointF(x + 0.5, y + 0.5) - middle;
+            return QPointF::dotProduct(off, off) < 80.0 * 80.0;
+        });
+    };
     // Whether any pixel within two of this one is of a seat colour other than the given one.
     const auto nearOther = [](const QImage& image, int x, int y, int seat) {
         for (int dy = -2; dy <= 2; ++dy) {
@@ -304,7 +398,7 @@ TEST(ProgramArtTest, BoardLooksTheSameFromEverySide) {
         for (int x = 2; x < board.width() - 2; ++x) {
             const QRgb here = board.pixel(x, y);
             const int seat = seatOf(here);
-            if (nearOther(board, x, y, seat) ||
+            if (inYard(x, y) || nearOther(board, x, y, seat) ||
                 nearOther(turned, x, y, seat == 0 ? 0 : (seat + 2) % 4 + 1)) {
                 continue;
             }
@@ -318,7 +412,7 @@ TEST(ProgramArtTest, BoardLooksTheSameFromEverySide) {
             mismatches += found ? 0 : 1;
         }
     }
-    EXPECT_GT(compared, 550 * 550 * 8 / 10);
+    EXPECT_GT(compared, 550 * 550 * 6 / 10);
     EXPECT_LT(mismatches, 20);
 }
 

@@ -1,3 +1,4 @@
+#include "game/animationpace.h"
 #include "tests/support/gamefixture.h"
 
 #include <algorithm>
@@ -7,7 +8,38 @@
 namespace pulograd::testing {
 namespace {
 
-using DiceTest = GameFixture;
+class DiceTest : public GameFixture {
+  protected:
+    // The time the die's frames have taken so far: each stays on screen for its frame time.
+    std::int64_t DieFramesTime() const {
+        return DieFrameTime * static_cast<std::int64_t>(view.Lines("DrawDie").size());
+    }
+
+    // Throws for green, the human, with the throws rigged, and closes the window in the
+    // one-second pause with this number (1 the first). Returns the pauses asked for, as
+    // "1000 events" or "1000 blocking".
+    std::vector<std::string> CloseInPause(const std::vector<std::int32_t>& throws, int closeIn) {
+        PickColour(Green);
+        RigThrows(throws);
+        std::vector<std::string> pauses;
+        bool closeNow = false;
+        window.onWait = [&](std::int32_t milliseconds, bool handlesEvents) {
+            if (milliseconds == 1000) {
+                pauses.push_back(handlesEvents ? "1000 events" : "1000 blocking");
+                closeNow = static_cast<int>(pauses.size()) == closeIn;
+            }
+        };
+        window.onEvents = [&] {
+            if (closeNow) {
+                game.Closing = true;
+            }
+        };
+        game.ImageClick();
+        window.onWait = nullptr;
+        window.onEvents = nullptr;
+        return pauses;
+    }
+};
 
 TEST(DieFormulaTest, SixtyThousandDrawsGiveOneToSixWithTheSevenClamped) {
     std::array<std::int32_t, 8> count{};
@@ -76,7 +108,8 @@ TEST_F(DiceTest, AHumanSixWithEveryPawnInTheYardMustMove) {
     EXPECT_EQ(game.DieOwner, Green);
     EXPECT_EQ(game.TurnPhase, 1);
     EXPECT_EQ(window.status, "Мести!");
-    EXPECT_EQ(window.clock, before);
+    // No pause: only the die's frames took their time.
+    EXPECT_EQ(window.clock - before, DieFramesTime());
     EXPECT_TRUE(window.reminderRunning);
     // Right after the throw both held records are the same, with phase byte 1.
     EXPECT_EQ(game.UndoSnapshot, game.CurrentSnapshot);
@@ -93,7 +126,7 @@ TEST_F(DiceTest, AnUnusableThrowPassesAfterASecondAndTheComputersThrowAtOnce) {
     EXPECT_EQ(probe.events,
               (std::vector<std::string>{"throw 3 3", "throw 4 4", "throw 1 2", "throw 2 5"}));
     // One second for the human to see the die, then one after each computer throw.
-    EXPECT_EQ(window.clock - before, 4000);
+    EXPECT_EQ(window.clock - before, 4000 + DieFramesTime());
     EXPECT_EQ(game.ColourToMove, Green);
     EXPECT_EQ(game.TurnPhase, 0);
     EXPECT_EQ(window.status, "Хвърляй!");
@@ -114,7 +147,48 @@ TEST_F(DiceTest, AUselessSixGivesTheSameColourAnotherThrowWithoutWaiting) {
     EXPECT_EQ(game.ColourToMove, Green);
     EXPECT_EQ(game.TurnPhase, 0);
     EXPECT_EQ(window.status, "Хвърляй!");
-    EXPECT_EQ(window.clock, before);
+    EXPECT_EQ(window.clock - before, DieFramesTime());
+}
+
+TEST_F(DiceTest, EveryTumbleStaysOnScreenItsFrameTimeWhileEventsAreHandled) {
+    PickColour(Green);
+    RigThrows({6});
+    window.onWait = [this](std::int32_t milliseconds, bool handlesEvents) {
+        view.log.push_back("Wait " + std::to_string(milliseconds) +
+                           (handlesEvents ? " events" : " blocking"));
+    };
+    view.log.clear();
+    game.ImageClick();
+    const std::vector<std::string> frames = view.Lines("DrawDie");
+    ASSERT_GE(frames.size(), 5u);
+    std::vector<std::string> expected;
+    for (const std::string& frame : frames) {
+        expected.push_back(frame);
+        expected.push_back("Wait 40 events");
+    }
+    std::vector<std::string> tumbling;
+    for (const std::string& line : view.log) {
+        if (line.rfind("DrawDie", 0) == 0 || line.rfind("Wait", 0) == 0) {
+            tumbling.push_back(line);
+        }
+    }
+    EXPECT_EQ(tumbling, expected);
+}
+
+TEST_F(DiceTest, TheHumansPauseAfterAUselessThrowHandlesEventsAndACloseInItKeepsTheTurn) {
+    EXPECT_EQ(CloseInPause({3}, 1), std::vector<std::string>{"1000 events"});
+    EXPECT_TRUE(game.Closing);
+    EXPECT_EQ(game.ColourToMove, Green);
+    EXPECT_EQ(probe.events, std::vector<std::string>{"throw 3 3"});
+}
+
+TEST_F(DiceTest, AComputersPauseAfterItsThrowHandlesEventsAndACloseInItEndsTheTurns) {
+    // Green's useless 3 passes the turn; blue throws a six and would enter a pawn.
+    EXPECT_EQ(CloseInPause({3, 6}, 2), (std::vector<std::string>{"1000 events", "1000 events"}));
+    EXPECT_TRUE(game.Closing);
+    EXPECT_EQ(game.ColourToMove, Blue);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"throw 3 3", "throw 4 6"}));
+    EXPECT_EQ(game.tools.Pawn(Blue, 1).state, Yard);
 }
 
 TEST_F(DiceTest, AOneMovesAPawnOnFromHomeSlotOne) {

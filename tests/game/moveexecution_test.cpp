@@ -319,6 +319,32 @@ TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
     EXPECT_EQ(window.clock - before, 1020);
 }
 
+TEST_F(MoveExecutionTest, AWindowClosedWhileThePlaceNumberShowsGetsNoGameOverWindow) {
+    game.tools.Status(Red) = 1;
+    Put(Green, 1, Home, 1);
+    Put(Green, 2, Home, 2);
+    Put(Green, 3, Home, 3);
+    Put(Green, 4, Home, 1);
+    SetMove(Green, 1);
+    std::vector<bool> pauses;
+    window.onWait = [&](std::int32_t milliseconds, bool handlesEvents) {
+        if (milliseconds == 1000) {
+            pauses.push_back(handlesEvents);
+        }
+    };
+    window.onEvents = [&] {
+        if (!pauses.empty()) {
+            game.Closing = true;
+        }
+    };
+    game.PawnMouseDown(4, true);
+    // The place number's second handles events, so the boss key acts at once.
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    EXPECT_EQ(view.Lines("ShowPlaceNumber"), (std::vector<std::string>{"ShowPlaceNumber 3 2"}));
+    EXPECT_TRUE(game.GameOver);
+    EXPECT_TRUE(view.Lines("ShowGameOver").empty());
+}
+
 TEST_F(MoveExecutionTest, InAGameOfTwoTheHumanPlaysOnAloneAfterTheComputerFinishes) {
     game.ResetGame(false);
     PickColour(Green, 2);

@@ -42,5 +42,33 @@ TEST_F(CuePlayerTest, MissingOrDamagedFilesAndNoSoundDeviceAreSilentlyPassedOver
     EXPECT_LT(clock.elapsed(), 12000);
 }
 
+TEST_F(CuePlayerTest, CuesComeFromTheWorkingDirectoryFirstThenFromTheDataFolder) {
+    QTemporaryDir data;
+    player.dataFolder = data.path();
+    for (const char* name : {"1.wav", "2.wav"}) {
+        QFile file(QDir(data.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Write("2.wav", QByteArray("RIFF"));
+    Write("3.wav", QByteArray("RIFF"));
+    const QString here = QDir::current().absolutePath();
+    const struct {
+        int cue;
+        QString file;
+    } cases[] = {
+        {1, QDir(data.path()).filePath("1.wav")},
+        {2, QDir(here).filePath("2.wav")},
+        {3, QDir(here).filePath("3.wav")},
+        {4, QString()},
+        {5, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(player.CueFile(c.cue), c.file) << c.cue;
+    }
+    // A folder under a cue's name is no sound file.
+    ASSERT_TRUE(QDir(data.path()).mkdir("4.wav"));
+    EXPECT_EQ(player.CueFile(4), QString());
+}
+
 } // namespace
 } // namespace pulograd::testing

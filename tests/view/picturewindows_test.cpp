@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -72,6 +73,18 @@ TEST(SplashTest, ClosesByItselfAfterThreeSeconds) {
 
 TEST(GameOverTest, AnyKeyOrPressClosesEscOrRightPressEndsTheProgram) {
     CheckInputs<TfrmGameOver>(QSize(402, 402), &InputCase::closesGameOver);
+}
+
+TEST(PictureWindowTest, BothWindowsCarryTheMainWindowsTitle) {
+    TfrmSplash splash(Picture());
+    TfrmGameOver gameOver(Picture(), nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&gameOver)}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->windowTitle(), "Пулоград!");
+        // The title the task bar is given, not only the widget's.
+        EXPECT_EQ(window->windowHandle()->title(), "Пулоград!");
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace pulograd::testing {
 namespace {
@@ -167,6 +168,56 @@ TEST_F(SpriteBoardViewTest, ACapturedPawnSlidesAlongXInStepsOfTwenty) {
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(view.paints, 9);
     EXPECT_EQ(cues, std::vector<std::string>{"1"});
+}
+
+// A wait the view asked of the window, and how many paints had reached the screen by then.
+struct FrameWait {
+    std::int32_t milliseconds;
+    bool handlesEvents;
+    int paintsBefore;
+
+    friend bool operator==(const FrameWait&, const FrameWait&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const FrameWait& wait) {
+        return out << wait.milliseconds << (wait.handlesEvents ? " ms with events" : " ms")
+                   << " after paint " << wait.paintsBefore;
+    }
+};
+
+TEST_F(SpriteBoardViewTest, EveryAnimationFrameIsPaintedThenWaitsItsTimeOnScreen) {
+    std::vector<FrameWait> waits;
+    window.onWait = [&](std::int32_t milliseconds, bool handlesEvents) {
+        waits.push_back({milliseconds, handlesEvents, view.paints});
+    };
+    const auto expectFrames = [&](const char* what, int frames, std::int32_t milliseconds,
+                                  bool handlesEvents) {
+        std::vector<FrameWait> expected;
+        for (int frame = 1; frame <= frames; ++frame) {
+            expected.push_back({milliseconds, handlesEvents, frame});
+        }
+        EXPECT_EQ(waits, expected) << what;
+        waits.clear();
+        view.paints = 0;
+    };
+
+    // The board turn handles no events while it waits: nothing may run during it.
+    view.paints = 0;
+    board.AnimateBoardTurn(180);
+    expectFrames("board turn", 8, 40, false);
+
+    // Die frames are painted at once; the tumbling loop does the waiting between them.
+    board.NewDieSprite();
+    for (int face = 1; face <= 3; ++face) {
+        board.DrawDie(face, 10 * face, Green);
+        EXPECT_EQ(view.paints, face);
+    }
+    EXPECT_TRUE(waits.empty());
+    view.paints = 0;
+
+    PawnRecord& pawn = tools.Pawn(Red, 1);
+    pawn.state = Track;
+    pawn.square = 29;
+    board.AnimateCapture(pawn);
+    expectFrames("capture slide", 9, 16, true);
 }
 
 TEST_F(SpriteBoardViewTest, MasterAlphaDecidesHowMuchOfABlendedSpriteShows) {

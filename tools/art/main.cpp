@@ -1,8 +1,8 @@
 // pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, with previews of
 // pawns and dice placed on the turned board, and prints how long each picture takes to draw.
 
-#include "view/art/programart.h"
 #include "game/boardgeometry.h"
+#include "view/art/programart.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -50,7 +50,10 @@ std::vector<Picture> everyPicture() {
     pictures.push_back({"title", art::TitlePicture});
     pictures.push_back({"win", art::WinPicture});
     pictures.push_back({"other-ending", art::OtherEndingPicture});
-    pictures.push_back({"icon", art::ProgramIcon});
+    for (const int size : art::IconSizes) {
+        pictures.push_back(
+            {QString("icon-%1").arg(size), [size] { return art::ProgramIcon(size); }});
+    }
     return pictures;
 }
 

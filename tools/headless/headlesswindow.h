@@ -9,9 +9,10 @@
 
 namespace pulograd {
 
-// A window without a screen whose clock only moves when the game sleeps, so whole games run
+// A window without a screen whose clock only moves when the game waits, so whole games run
 // without waiting. Its labels and menu state are plain fields; `onEvents`, when set, stands for
-// the window events that arrive while the game processes events.
+// the window events that arrive while the game processes events, and `onWait` hears of every wait
+// the game asks for.
 class HeadlessWindow : public GameWindow {
   public:
     std::string status;
@@ -30,6 +31,7 @@ class HeadlessWindow : public GameWindow {
     std::int32_t autosaveDeletes = 0;
     std::vector<std::string> messages;
     std::function<void()> onEvents;
+    std::function<void(std::int32_t milliseconds, bool handlesEvents)> onWait;
     std::function<void()> onDeleteAutosave;
 
     std::string StatusText() const override { return status; }
@@ -60,7 +62,19 @@ class HeadlessWindow : public GameWindow {
         ++clock;
         ProcessEvents();
     }
-    void Sleep(std::int32_t milliseconds) override { clock += milliseconds; }
+    void ProcessEventsFor(std::int32_t milliseconds) override {
+        if (onWait) {
+            onWait(milliseconds, true);
+        }
+        clock += milliseconds;
+        ProcessEvents();
+    }
+    void Sleep(std::int32_t milliseconds) override {
+        if (onWait) {
+            onWait(milliseconds, false);
+        }
+        clock += milliseconds;
+    }
     std::int64_t Now() const override { return clock; }
     double LocalDateTime() const override { return dateTime; }
     void SetClientArea550() override { ++clientAreaResets; }

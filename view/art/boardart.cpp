@@ -1,6 +1,6 @@
+#include "game/boardgeometry.h"
 #include "view/art/artkit.h"
 #include "view/art/programart.h"
-#include "game/boardgeometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,7 +17,9 @@ namespace {
 
 // The board is a 15 by 15 grid of 35-pixel cells starting 12.5 pixels in from each edge. Every
 // seat's part is drawn for the top-right seat (red, unturned) and turned a quarter turn
-// counter-clockwise per seat, so the picture looks the same from every side.
+// counter-clockwise per seat, so the picture looks the same from every side, but for its
+// circles: each lies under the pawns that stand on it, and the seats' places differ by a few
+// pixels.
 constexpr double Cell = 35.0;
 constexpr double GridStart = 12.5;
 constexpr double Middle = BoardSize / 2.0;
@@ -34,27 +36,36 @@ QRectF cell(int column, int row) {
     return {gridLine(column), gridLine(row), Cell, Cell};
 }
 
-// Turns a point of the board a quarter turn clockwise `turns` times about the middle: a place of
-// seat n, turned n times, lands on the matching place of the top-right seat.
-QPointF towardsTopRight(QPointF point, int turns) {
+// Turns a point of the board a quarter turn clockwise `turns` times about the middle. A place of
+// seat n, turned n times, lands on the matching place of the top-right seat; a place of a board
+// turned counter-clockwise n times, turned n times, is back where the unturned picture has it.
+QPointF clockwise(QPointF point, int turns) {
     for (int i = 0; i < turns; ++i) {
         point = {BoardSize - point.y(), point.x()};
     }
     return point;
 }
 
-// The point halfway between the extremes of several copies of one place.
-QPointF midrange(const std::vector<QPointF>& points) {
-    const auto [left, right] = std::minmax_element(
-        points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-    const auto [top, bottom] = std::minmax_element(
-        points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-    return {(left->x() + right->x()) / 2.0, (top->y() + bottom->y()) / 2.0};
+// Where one circle goes, from where the pawn standing on it sits for each of the four turns of
+// the board, in unturned picture coordinates. The tables agree for the yards; for the home rows
+// and home slots the seats differ by a few pixels, so the circle goes halfway between the
+// extremes, kept within a pixel of the unturned board's own place.
+QPointF circleCentre(const std::array<QPointF, 4>& byTurn) {
+    const auto axis = [&byTurn](auto coordinate) {
+        double low = coordinate(byTurn[0]);
+        double high = low;
+        for (const QPointF point : byTurn) {
+            low = std::min(low, coordinate(point));
+            high = std::max(high, coordinate(point));
+        }
+        const double own = coordinate(byTurn[0]);
+        return std::clamp((low + high) / 2.0, own - 1.0, own + 1.0);
+    };
+    return {axis([](QPointF p) { return p.x(); }), axis([](QPointF p) { return p.y(); })};
 }
 
-// Where the top-right seat's circles go. The geometry tables place each seat's pawns a few
-// pixels differently; every circle sits halfway between the extremes of its four copies, so no
-// pawn of any seat lands more than a few pixels off its circle.
+// One seat's places, in the frame of the top-right seat: each seat is drawn there and turned
+// into place, but its circles lie where its own colour's pawns stand.
 struct SeatLayout {
     std::array<QPointF, 4> yard;
     QPointF yardMiddle;
@@ -64,55 +75,57 @@ struct SeatLayout {
     int startDirection = 0;
 };
 
-SeatLayout seatLayout() {
-    BoardGeometry geometry;
-    geometry.BuildBoardGeometry(0);
-    SeatLayout layout;
-    std::vector<QPointF> yardPlaces;
-    for (int colour = 1; colour <= 4; ++colour) {
-        const auto c = static_cast<std::size_t>(colour);
-        for (std::size_t pawn = 1; pawn <= 4; ++pawn) {
-            const BoardPoint place = geometry.YardSpots[c][pawn];
-            yardPlaces.push_back(towardsTopRight({place.x + 15.0, place.y + 15.0}, colour - 1));
+// Every place of a seat, seen for each turn of the board: the pawns of the colour that sits at
+// the seat in the unturned picture, their middles turned back onto the unturned picture.
+template <std::size_t Count, typename Spot>
+std::array<QPointF, Count> seatPlaces(int seat, Spot spotOf) {
+    std::array<std::array<QPointF, 4>, Count> byTurn{};
+    for (int turns = 0; turns < 4; ++turns) {
+        BoardGeometry geometry;
+        geometry.BuildBoardGeometry(90 * turns);
+        for (std::size_t place = 0; place < Count; ++place) {
+            byTurn[place][static_cast<std::size_t>(turns)] =
+                clockwise(spotOf(geometry, static_cast<std::size_t>(seat + 1), place + 1), turns);
         }
     }
+    std::array<QPointF, Count> places{};
+    for (std::size_t place = 0; place < Count; ++place) {
+        places[place] = clockwise(circleCentre(byTurn[place]), seat);
+    }
+    return places;
+}
+
+SeatLayout seatLayout(int seat) {
+    constexpr double StandingMiddle = 15.0; // half the 30-pixel standing pawn
+    constexpr double HomeMiddle = 12.5;     // half the 25-pixel home pawn
+    SeatLayout layout;
+    layout.yard =
+        seatPlaces<4>(seat, [](const BoardGeometry& g, std::size_t colour, std::size_t n) {
+            const BoardPoint spot = g.YardSpots[colour][n];
+            return QPointF(spot.x + StandingMiddle, spot.y + StandingMiddle);
+        });
     QPointF sum;
-    for (const QPointF place : yardPlaces) {
+    for (const QPointF place : layout.yard) {
         sum += place;
     }
-    layout.yardMiddle = sum / static_cast<double>(yardPlaces.size());
-    for (std::size_t corner = 0; corner < 4; ++corner) {
-        std::vector<QPointF> copies;
-        for (const QPointF place : yardPlaces) {
-            const bool right = place.x() > layout.yardMiddle.x();
-            const bool below = place.y() > layout.yardMiddle.y();
-            if ((right ? 1U : 0U) + (below ? 2U : 0U) == corner) {
-                copies.push_back(place);
-            }
-        }
-        layout.yard[corner] = midrange(copies);
-    }
-    for (std::size_t square = 1; square <= 5; ++square) {
-        std::vector<QPointF> copies;
-        for (int colour = 1; colour <= 4; ++colour) {
-            const TrackSpot spot = geometry.HomeRowSpots[static_cast<std::size_t>(colour)][square];
-            copies.push_back(towardsTopRight({spot.x + 15.0, spot.y + 15.0}, colour - 1));
-        }
-        layout.homeRow[square - 1] = midrange(copies);
-    }
-    for (std::size_t slot = 1; slot <= 4; ++slot) {
-        std::vector<QPointF> copies;
-        for (int colour = 1; colour <= 4; ++colour) {
-            const TrackSpot spot = geometry.HomeSpots[static_cast<std::size_t>(colour)][slot];
-            copies.push_back(towardsTopRight({spot.x + 12.5, spot.y + 12.5}, colour - 1));
-        }
-        layout.homeSlots[slot - 1] = midrange(copies);
-    }
+    layout.yardMiddle = sum / static_cast<double>(layout.yard.size());
+    layout.homeRow =
+        seatPlaces<5>(seat, [](const BoardGeometry& g, std::size_t colour, std::size_t square) {
+            const TrackSpot spot = g.HomeRowSpots[colour][square];
+            return QPointF(spot.x + StandingMiddle, spot.y + StandingMiddle);
+        });
+    layout.homeSlots =
+        seatPlaces<4>(seat, [](const BoardGeometry& g, std::size_t colour, std::size_t slot) {
+            const TrackSpot spot = g.HomeSpots[colour][slot];
+            return QPointF(spot.x + HomeMiddle, spot.y + HomeMiddle);
+        });
+    BoardGeometry geometry;
+    geometry.BuildBoardGeometry(0);
     const TrackSpot start = geometry.TrackSpots[static_cast<std::size_t>(geometry.StartSquare[1])];
     const auto snap = [](double centre) {
         return GridStart + Cell * (std::floor((centre - GridStart) / Cell) + 0.5);
     };
-    layout.start = {snap(start.x + 15.0), snap(start.y + 15.0)};
+    layout.start = {snap(start.x + StandingMiddle), snap(start.y + StandingMiddle)};
     layout.startDirection = start.direction;
     return layout;
 }
@@ -284,8 +297,11 @@ void drawLines(QPainter& painter, int seat) {
 } // namespace
 
 QImage BoardPicture() {
-    static const SeatLayout layout = seatLayout();
-    static const QPainterPath yard = yardStar(layout.yardMiddle);
+    static const std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2),
+                                                   seatLayout(3)};
+    static const std::array<QPainterPath, 4> yards{
+        yardStar(layouts[0].yardMiddle), yardStar(layouts[1].yardMiddle),
+        yardStar(layouts[2].yardMiddle), yardStar(layouts[3].yardMiddle)};
     static const QPainterPath cross = crossOutline();
     QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground));
     QPainter painter(&board);
@@ -300,12 +316,13 @@ QImage BoardPicture() {
         turn.translate(Middle, Middle);
         turn.rotate(-90.0 * seat);
         turn.translate(-Middle, -Middle);
-        raised.addPath(turn.map(yard));
+        raised.addPath(turn.map(yards[static_cast<std::size_t>(seat)]));
     }
     painter.drawImage(0, 0, softShadow(board.size(), raised, QColor(60, 30, 0, 110), 3));
 
     for (int seat = 0; seat < 4; ++seat) {
-        drawSeat(painter, layout, yard, seat);
+        const auto s = static_cast<std::size_t>(seat);
+        drawSeat(painter, layouts[s], yards[s], seat);
     }
     for (int seat = 0; seat < 4; ++seat) {
         drawLines(painter, seat);

@@ -277,15 +277,18 @@ QImage OtherEndingPicture() {
     return picture;
 }
 
-QImage ProgramIcon() {
-    constexpr int Size = 256;
-    QImage icon = canvas(Size, Size);
+QImage ProgramIcon(int size) {
+    // Drawn on a 256-pixel design and scaled, so every size shows the same picture.
+    constexpr int Design = 256;
+    QImage icon = canvas(size, size);
     QPainter painter(&icon);
     prepare(painter);
+    painter.scale(static_cast<double>(size) / Design, static_cast<double>(size) / Design);
     const QRectF tile(10.0, 8.0, 236.0, 236.0);
     QPainterPath plate;
     plate.addRoundedRect(tile, 40.0, 40.0);
-    painter.drawImage(0, 0, softShadow(icon.size(), plate, QColor(40, 20, 0, 140), 3, {0.0, 4.0}));
+    painter.drawImage(
+        0, 0, softShadow(QSize(Design, Design), plate, QColor(40, 20, 0, 140), 3, {0.0, 4.0}));
     QLinearGradient wood(tile.topLeft(), tile.bottomRight());
     wood.setColorAt(0.0, lighter(QColor(BoardBackground), 0.25));
     wood.setColorAt(1.0, darker(QColor(BoardBackground), 0.12));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 
 // Every picture of the program, drawn by code at start-up. All images are
 // QImage::Format_ARGB32_Premultiplied. Colours are the seat colours: 1 red, 2 yellow, 3 green,
@@ -35,7 +36,9 @@ QImage TitlePicture();
 QImage WinPicture();
 // 400 by 400, opaque: every other ending.
 QImage OtherEndingPicture();
-// 256 by 256 with alpha: the window's and the desktop menu's icon.
-QImage ProgramIcon();
+// `size` by `size` with alpha: the window's and the desktop menu's icon.
+QImage ProgramIcon(int size);
+// The icon sizes the desktop's icon theme is given.
+inline constexpr std::array<int, 6> IconSizes{16, 32, 48, 64, 128, 256};
 
 } // namespace pulograd::art

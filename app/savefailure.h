@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFileDevice>
+#include <string>
+
+namespace pulograd {
+
+// What the player is told when a game could not be saved: the file's name and, in Bulgarian,
+// what stood in the way, as far as the folder and the kind of failure tell.
+std::string SaveFailureMessage(const std::string& path, QFileDevice::FileError error);
+
+} // namespace pulograd
