@@ -299,8 +299,9 @@ TEST_F(MoveExecutionTest, AColourThatFinishesWithASixPassesTheTurnOn) {
     }
     EXPECT_EQ(game.ColourToMove, Green);
     EXPECT_EQ(game.TurnPhase, 0);
-    // The walk, the place number's second and yellow's second after its throw.
-    EXPECT_EQ(window.clock - before, 6 * 20 + 1000 + 1000);
+    // The walk, the place number's second, yellow's tumbling frames and its second after them.
+    const auto dieFrames = static_cast<std::int64_t>(view.Lines("DrawDie").size());
+    EXPECT_EQ(window.clock - before, 6 * 20 + 1000 + dieFrames * 40 + 1000);
 }
 
 TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
