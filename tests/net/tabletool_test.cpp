@@ -13,7 +13,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int RunLimitMs = 120000;
+// Generous: the sanitized build on a busy machine plays the one-byte game several times slower.
+constexpr int RunLimitMs = 300000;
 
 struct ToolRun {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -69,7 +70,7 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
                "--port", QString::number(port), "--colour", "1", "--give", "bytes=2", "--give",
                "merged=3", "--start-with", "3", "--seed", "11", "--trace"});
     ASSERT_TRUE(WaitForTable(*host));
-    testing::ResplitProxy proxy(port, 150s);
+    testing::ResplitProxy proxy(port, 330s);
     const QString proxyPort = QString::number(proxy.Port());
     std::unique_ptr<ToolRun> bytes =
         Start({"join", "--name", "bytes", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
