@@ -1,10 +1,12 @@
 #pragma once
 
 #include "net/joinreader.h"
+#include "net/joinstream.h"
 #include "net/userrecord.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -39,8 +41,12 @@ class TableJoin {
     std::int32_t JoinStatus() const;
     // The progress texts: "Пробвам да вляза..." once connected, "Влизам..." once greeted.
     std::function<void(const QString& text)> OnStatusText;
-    // JoinStatus has left 0.
+    // JoinStatus has left 0. A failure may be told more exactly right after: a connection that
+    // fails reads as closed first, then as the error that closed it; each change calls this again.
     std::function<void()> OnFinished;
+
+    // An attempt that has not ended after this long fails as a socket error.
+    static constexpr int JoinTimeoutMs = 30000;
 
     // Once joined: the table's name from "OK+", the users from "USERSINFO+", the player's name
     // as sent, and the bytes that came after the user table, which belong to the game phase.
@@ -48,6 +54,21 @@ class TableJoin {
     const UserTable& Users() const;
     const QString& PlayerName() const;
     const QByteArray& GamePhaseBytes() const;
+
+  private:
+    void Attach();
+    void Detach();
+    void Read(const QByteArray& bytes);
+    void Finish(std::int32_t status);
+
+    TSimpleTCPClient& client_;
+    std::int32_t status_ = Pending;
+    QString playerName_;
+    QString tableName_;
+    UserTable users_;
+    JoinStream stream_;
+    QByteArray gamePhaseBytes_;
+    QTimer timeout_;
 };
 
 } // namespace pulograd

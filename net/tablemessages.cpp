@@ -39,12 +39,25 @@ std::optional<std::int32_t> ReadDecimal(QByteArrayView text) {
     return static_cast<std::int32_t>(value);
 }
 
+QString CleanFieldText(const QString& text) {
+    QString clean = text;
+    clean.removeIf(
+        [](QChar c) { return c == QLatin1Char(MessageEnd) || c == QLatin1Char(FieldSeparator); });
+    return clean;
+}
+
+QByteArray CleanFieldBytes(QByteArrayView bytes) {
+    QByteArray clean = bytes.toByteArray();
+    clean.removeIf([](char c) { return c == MessageEnd || c == FieldSeparator; });
+    return clean;
+}
+
 QByteArray WriteGreeting() {
     return Bytes(Greeting);
 }
 
 QByteArray WriteJoinRequest(const QString& playerName) {
-    return Bytes(JoinRequestPrefix) + CutName(ToWindows1251(playerName));
+    return Bytes(JoinRequestPrefix) + CutName(ToWindows1251(CleanFieldText(playerName)));
 }
 
 QByteArray WriteTableFull() {
@@ -56,7 +69,7 @@ QByteArray WriteNameTaken() {
 }
 
 QByteArray WriteAccepted(const QString& tableName) {
-    return Bytes(AcceptedPrefix) + CutName(ToWindows1251(tableName));
+    return Bytes(AcceptedPrefix) + CutName(ToWindows1251(CleanFieldText(tableName)));
 }
 
 QByteArray WriteUsersInfo(const UserTable& table) {
@@ -77,8 +90,8 @@ QByteArray WriteZar(std::int32_t value) {
 }
 
 QByteArray WriteChat(const QString& playerName, const QString& text) {
-    return Bytes(ChatPrefix) + CutName(ToWindows1251(playerName)) + FieldSeparator +
-           ToWindows1251(text) + MessageEnd;
+    return Bytes(ChatPrefix) + CutName(ToWindows1251(CleanFieldText(playerName))) + FieldSeparator +
+           ToWindows1251(CleanFieldText(text)) + MessageEnd;
 }
 
 } // namespace pulograd

@@ -37,7 +37,13 @@ inline constexpr qsizetype MaxDecimalLength = 11;
 // A decimal integer: an optional "-" and one or more digits, nothing else, within 32 bits.
 std::optional<std::int32_t> ReadDecimal(QByteArrayView text);
 
-// Names and table names travel cut to 20 bytes.
+// The text without ";" and "+", which would end or split a message: what names and chat texts
+// are before they are written.
+QString CleanFieldText(const QString& text);
+QByteArray CleanFieldBytes(QByteArrayView bytes);
+
+// Names and table names travel cut to 20 bytes; names, table names and chat texts without ";" and
+// "+".
 QByteArray WriteGreeting();
 QByteArray WriteJoinRequest(const QString& playerName);
 QByteArray WriteTableFull();
