@@ -1,6 +1,6 @@
 #include "net/fieldvalidator.h"
 
-#include "net/fieldtext.h"
+#include "net/tablemessages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #include "net/tabledialog.h"
 
-#include "net/fieldtext.h"
 #include "net/fieldvalidator.h"
+#include "net/tablemessages.h"
+#include "net/userrecord.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@ constexpr int Left = 8;
 constexpr int EditWidth = 233;
 constexpr int EditHeight = 21;
 constexpr QSize ButtonSize(75, 25);
+constexpr int MaxNameLength = static_cast<int>(UserRecord::NameCapacity);
 
 QLabel* FieldLabel(QWidget* parent, const char* name, const char* text, int top) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -64,6 +66,10 @@ TableDialog::TableDialog(const Layout& layout, QWidget* parent)
     connect(ePlayerName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(eSecond, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TableDialog::TableText(const QLineEdit& edit) {
+    return CleanFieldText(edit.text()).left(MaxNameLength);
 }
 
 void TableDialog::UpdateOk() {

@@ -26,6 +26,9 @@ class TableDialog : public QDialog {
 
     TableDialog(const Layout& layout, QWidget* parent);
 
+    // An edit's text as the table carries it: without "+" and ";", at most 20 characters.
+    static QString TableText(const QLineEdit& edit);
+
     // Enables OK when both fields hold text and the dialog allows it.
     void UpdateOk();
     virtual bool OkAllowed() const { return true; }

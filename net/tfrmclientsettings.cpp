@@ -1,6 +1,5 @@
 #include "net/tfrmclientsettings.h"
 
-#include "net/fieldtext.h"
 #include "net/tablejoin.h"
 
 #include <QLabel>
@@ -111,7 +110,7 @@ void TfrmClientSettings::btOkClick() {
     // Started before the join, whose own time limit is no shorter: the dialog's limit and its
     // text come first.
     joinTimer_.start();
-    join_.Start(eSecond->text().trimmed(), port_, CleanName(ePlayerName->text()));
+    join_.Start(eSecond->text().trimmed(), port_, TableText(*ePlayerName));
 }
 
 void TfrmClientSettings::JoinFinished() {

@@ -1,7 +1,5 @@
 #include "net/tfrmserversettings.h"
 
-#include "net/fieldtext.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,11 +13,11 @@ TfrmServerSettings::TfrmServerSettings(QWidget* parent)
 }
 
 QString TfrmServerSettings::PlayerName() const {
-    return CleanName(ePlayerName->text());
+    return TableText(*ePlayerName);
 }
 
 QString TfrmServerSettings::TableName() const {
-    return CleanName(eSecond->text());
+    return TableText(*eSecond);
 }
 
 } // namespace pulograd
