@@ -4,6 +4,7 @@
 #include "game/colours.h"
 #include "game/gameobserver.h"
 #include "game/gamewindow.h"
+#include "game/networktable.h"
 #include "game/random.h"
 #include "game/tools.h"
 #include "saves/gamesnapshot.h"
@@ -107,8 +108,39 @@ class Game {
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
     void ApplySnapshot(const GameSnapshot& record);
 
+    // Network play. The table's session, or nullptr; while a network game runs ColourToMove is
+    // -1 and the colour to move is the table's GameStatus.
+    void SetNetworkTable(NetworkTable* table) { network_ = table; }
+    // A network game's first turn: the board turned for the local seat, all four colours in play,
+    // every pawn in its yard, no standings, no game over.
+    void NetworkSetUp();
+    // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
+    void NetworkThrow(std::int32_t value);
+    // Moves pawn `number` of GameStatus, for which CanMove holds, and hands the table's turn on.
+    void NetworkMove(std::int32_t number);
+    // The host's automatic pick for GameStatus, by the computer's rules.
+    void NetworkComputerTurn();
+
   private:
     void GiveTurn(PlayerColour colour, std::int32_t skipped);
+    // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.
+    PlayerColour MovingColour() const;
+    // Walks pawn `number` of MovingColour() with the die, captures, finishes; whether it entered
+    // from the yard. The game may be over afterwards.
+    bool MovePawn(std::int32_t number);
+    // A colour of a network game finished in a place: the place shows, and the table's game ends
+    // when three colours or all the colours people hold have finished.
+    void NetworkColourFinished(PlayerColour colour, std::int32_t place);
+    // On the host after a networked throw: the move is due (false: the turn waits for it or an
+    // automatic move has handed it on), or the turn has been handed on (true).
+    bool NetworkContinueAfterThrow(PlayerColour colour);
+    // Waits, handling window events meanwhile.
+    void NetworkPause(std::int32_t milliseconds);
+    // The next colour in the ring that still plays; the colour itself when none does.
+    PlayerColour NextNetworkColour(PlayerColour colour) const;
+    // The local seat's move input in a network game.
+    void NetworkPawnPress(std::int32_t number, bool hit);
+    void NetworkSpacePressed();
     void FirstTurnSetUp();
     void CreatePawnSprites();
     // Writes the status line, or "Пауза!" while paused.
@@ -129,6 +161,7 @@ class Game {
     GameWindow& window_;
     GameObserver silent_;
     GameObserver* observer_ = &silent_;
+    NetworkTable* network_ = nullptr;
     std::string pausedStatusText_;
 };
 

@@ -22,7 +22,7 @@ std::int32_t Game::TargetSquare(const PawnRecord& pawn) const {
 }
 
 std::int32_t Game::FirstFreeHomeSlot() const {
-    return pulograd::FirstFreeHomeSlot(tools, ColourToMove);
+    return pulograd::FirstFreeHomeSlot(tools, MovingColour());
 }
 
 void Game::ExecuteMove(std::int32_t number) {
@@ -30,48 +30,13 @@ void Game::ExecuteMove(std::int32_t number) {
         return;
     }
     window_.StopReminderTimer();
-    PawnRecord& pawn = tools.Pawn(ColourToMove, number);
-    const PawnState startState = pawn.state;
-    const std::int32_t startSquare = pawn.square;
-    const bool entering = pawn.state == Yard;
-
-    if (entering) {
-        if (DieValue != 6) {
-            return;
-        }
-        observer_->MoveStarted(ColourToMove, number);
-        pawn.state = Track;
-        pawn.square = tools.StartSquare(ColourToMove);
-        view_.DrawPawn(pawn, false);
-        CaptureOn(pawn.square);
-    } else {
-        observer_->MoveStarted(ColourToMove, number);
-        // Each stage hands the rest of the throw to the next when the pawn turns in.
-        if (pawn.state == Track) {
-            WalkOnTrack(pawn);
-        }
-        if (pawn.state == HomeRow) {
-            WalkInHomeRow(pawn);
-        }
-        if (pawn.state == Home) {
-            ArriveHome(pawn);
-            if (GameOver) {
-                return;
-            }
-        }
+    if (tools.Pawn(ColourToMove, number).state == Yard && DieValue != 6) {
+        return;
     }
-    if (pawn.state != Home) {
-        observer_->MoveSettled();
+    const bool entering = MovePawn(number);
+    if (GameOver) {
+        return;
     }
-
-    // The pawns left behind on the start place get their stacking offset anew.
-    for (std::int32_t other = 1; other <= 4; ++other) {
-        const PawnRecord& left = tools.Pawn(ColourToMove, other);
-        if (left.state == startState && left.square == startSquare) {
-            view_.DrawPawn(left, false);
-        }
-    }
-
     // The extra throw goes by the number thrown, not by what the walk left of it.
     if (entering || DieFace == 6) {
         SetPhase(0);
@@ -82,12 +47,58 @@ void Game::ExecuteMove(std::int32_t number) {
     }
 }
 
+PlayerColour Game::MovingColour() const {
+    return ColourToMove == NetworkColour && network_ ? network_->GameStatus() : ColourToMove;
+}
+
+bool Game::MovePawn(std::int32_t number) {
+    const PlayerColour colour = MovingColour();
+    PawnRecord& pawn = tools.Pawn(colour, number);
+    const PawnState startState = pawn.state;
+    const std::int32_t startSquare = pawn.square;
+    const bool entering = pawn.state == Yard;
+
+    observer_->MoveStarted(colour, number);
+    if (entering) {
+        pawn.state = Track;
+        pawn.square = tools.StartSquare(colour);
+        view_.DrawPawn(pawn, false);
+        CaptureOn(pawn.square);
+    } else {
+        // Each stage hands the rest of the throw to the next when the pawn turns in.
+        if (pawn.state == Track) {
+            WalkOnTrack(pawn);
+        }
+        if (pawn.state == HomeRow) {
+            WalkInHomeRow(pawn);
+        }
+        if (pawn.state == Home) {
+            ArriveHome(pawn);
+            if (GameOver) {
+                return entering;
+            }
+        }
+    }
+    if (pawn.state != Home) {
+        observer_->MoveSettled();
+    }
+
+    // The pawns left behind on the start place get their stacking offset anew.
+    for (std::int32_t other = 1; other <= 4; ++other) {
+        const PawnRecord& left = tools.Pawn(colour, other);
+        if (left.state == startState && left.square == startSquare) {
+            view_.DrawPawn(left, false);
+        }
+    }
+    return entering;
+}
+
 void Game::WalkOnTrack(PawnRecord& pawn) {
     const std::string kept = KeepAndEmptyStatus();
     view_.DrawPawn(pawn, true);
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
-    const std::int32_t last = tools.LastTrackSquare(ColourToMove);
+    const std::int32_t last = tools.LastTrackSquare(MovingColour());
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == last) {
             pawn.state = HomeRow;
@@ -156,8 +167,9 @@ void Game::ArriveHome(PawnRecord& pawn) {
 }
 
 void Game::CaptureOn(std::int32_t square) {
-    for (PawnRef hit = tools.FirstOpponentOnSquare(square, ColourToMove); hit.found();
-         hit = tools.FirstOpponentOnSquare(square, ColourToMove)) {
+    const PlayerColour colour = MovingColour();
+    for (PawnRef hit = tools.FirstOpponentOnSquare(square, colour); hit.found();
+         hit = tools.FirstOpponentOnSquare(square, colour)) {
         PawnRecord& victim = tools.Pawn(hit.colour, hit.number);
         view_.AnimateCapture(victim);
         victim.state = Yard;
@@ -169,30 +181,35 @@ void Game::CaptureOn(std::int32_t square) {
 }
 
 void Game::CheckFinished() {
+    const PlayerColour colour = MovingColour();
     std::int32_t home = 0;
     for (std::int32_t number = 1; number <= 4; ++number) {
-        home += tools.Pawn(ColourToMove, number).state == Home;
+        home += tools.Pawn(colour, number).state == Home;
     }
     // All four home with exactly one in slot 1: every slot holds one pawn.
-    if (home < 4 || tools.PawnsAt(ColourToMove, Home, 1) != 1) {
+    if (home < 4 || tools.PawnsAt(colour, Home, 1) != 1) {
         return;
     }
     std::int32_t best = 0;
-    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        best = std::max(best, tools.Status(colour));
+    for (PlayerColour other = Red; other <= Blue; ++other) {
+        best = std::max(best, tools.Status(other));
     }
     const std::int32_t place = best + 1;
-    tools.Status(ColourToMove) = place;
-    observer_->PlaceGiven(ColourToMove, place);
-    const bool human = ColourToMove == HumanColour;
+    tools.Status(colour) = place;
+    observer_->PlaceGiven(colour, place);
+    if (ColourToMove == NetworkColour) {
+        NetworkColourFinished(colour, place);
+        return;
+    }
+    const bool human = colour == HumanColour;
     if (best == 2 || (best > 0 && human)) {
-        view_.ShowPlaceNumber(ColourToMove, place);
+        view_.ShowPlaceNumber(colour, place);
         window_.Sleep(PlaceNumberWait);
         EndGame(false);
     } else if (human) {
         EndGame(true);
     } else {
-        view_.ShowPlaceNumber(ColourToMove, place);
+        view_.ShowPlaceNumber(colour, place);
         window_.Sleep(PlaceNumberWait);
     }
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QtGlobal>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netdb.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -45,6 +46,10 @@ std::int32_t TCustomSimpleSocket::SendOnSocket(std::int32_t socket, const char* 
         return 0;
     }
     const ssize_t sent = ::send(socket, data, static_cast<std::size_t>(length), MSG_NOSIGNAL);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // The system's buffer is full: it took nothing this time.
+        return 0;
+    }
     if (sent < 0) {
         ReportError(socket, LastWinSockError());
         return -1;

@@ -60,9 +60,9 @@ class TCustomSimpleSocket : public QObject {
     // -1 when there is no socket.
     std::int32_t SocketHandle() const { return socketHandle_; }
 
-    // One send call: the number of bytes the system took, which may be fewer than `length`; 0
-    // without sending when the socket is -1 or there is nothing to send; -1 after reporting a
-    // failure.
+    // One send call: the number of bytes the system took, which may be fewer than `length` and is 0
+    // when its buffer is full; 0 without sending when the socket is -1 or there is nothing to
+    // send; -1 after reporting a failure.
     std::int32_t SendOnSocket(std::int32_t socket, const char* data, std::int32_t length);
     // One receive call of up to `count` bytes, appended to `stream`: their number; 0 when `count`
     // is not positive; -1 after reporting a failure.

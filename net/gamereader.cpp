@@ -30,6 +30,23 @@ GameMessage ReadChat(QByteArrayView rest) {
     return message;
 }
 
+GameMessage ReadMove(QByteArrayView rest) {
+    GameMessage message;
+    message.kind = GameMessage::Kind::Broken;
+    const qsizetype plus = rest.indexOf(FieldSeparator);
+    if (plus < 0) {
+        return message;
+    }
+    const std::optional<std::int32_t> colour = ReadDecimal(rest.first(plus));
+    const std::optional<std::int32_t> pawn = ReadDecimal(rest.sliced(plus + 1));
+    if (colour && pawn) {
+        message.kind = GameMessage::Kind::Move;
+        message.Value = *colour;
+        message.Pawn = *pawn;
+    }
+    return message;
+}
+
 } // namespace
 
 GameMessage ReadGameMessage(QByteArrayView message) {
@@ -41,6 +58,9 @@ GameMessage ReadGameMessage(QByteArrayView message) {
         {PlayerStatusPrefix, GameMessage::Kind::PlayerStatus},
         {ZarPrefix, GameMessage::Kind::Zar},
     }};
+    if (message.startsWith(View(MovePrefix))) {
+        return ReadMove(message.sliced(MovePrefix.size()));
+    }
     GameMessage result;
     for (const auto& [prefix, kind] : numbered) {
         if (!message.startsWith(View(prefix))) {

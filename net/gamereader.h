@@ -15,10 +15,12 @@ struct GameMessage {
         GameStatus,   // Value is the colour to move
         PlayerStatus, // Value is 1 when the colour to move must move a pawn
         Zar,          // show Line, then throw Value over the network
+        Move,         // move pawn Pawn of colour Value
     };
 
     Kind kind = Kind::Dropped;
     std::int32_t Value = 0;
+    std::int32_t Pawn = 0;
     QString Name;
     QString Text;
     // The chat window's line: the name, "> " and the text; "Proc: " and the die value.
@@ -26,8 +28,8 @@ struct GameMessage {
 };
 
 // Reads one game message, the first matching prefix winning: "CHAT+", "GAMESTATUS+",
-// "PLAYERSTATUS+", "ZAR+". A chat's name (cut to 20 bytes) is what comes before the next "+",
-// empty when there is none; the numbers must be decimal integers.
+// "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+"). A chat's name (cut to 20 bytes) is
+// what comes before the next "+", empty when there is none; the numbers must be decimal integers.
 GameMessage ReadGameMessage(QByteArrayView message);
 
 } // namespace pulograd

@@ -135,7 +135,38 @@ std::int32_t TSimpleTCPServer::SendToClient(TSimpleTCPClient* client, const char
     return SendOnSocket(client ? client->SocketHandle() : -1, data, length);
 }
 
+void TSimpleTCPServer::CloseClient(TSimpleTCPClient* client) {
+    if (client && client->server_ == this) {
+        DropClient(client->SocketHandle());
+    }
+}
+
+void TSimpleTCPServer::DropClient(std::int32_t socket) {
+    const auto found =
+        std::find_if(owned_.begin(), owned_.end(),
+                     [socket](TSimpleTCPClient* entry) { return entry->SocketHandle() == socket; });
+    if (found != owned_.end()) {
+        TSimpleTCPClient* client = *found;
+        connections_.removeAll(client);
+        owned_.erase(found);
+        client->server_ = nullptr;
+        delete client;
+    }
+    if (accepted_.erase(socket) != 0) {
+        Unwatch(socket);
+        ResetSocket(socket);
+    }
+}
+
 void TSimpleTCPServer::ReportError(std::int32_t socket, std::int32_t code) {
+    if (KeepListeningOnClientError && socket != socketHandle_ && accepted_.count(socket) != 0) {
+        const QPointer<TSimpleTCPServer> alive(this);
+        TCustomSimpleSocket::ReportError(socket, code);
+        if (alive) {
+            DropClient(socket);
+        }
+        return;
+    }
     if (!stopping_) {
         const QPointer<TSimpleTCPServer> alive(this);
         SetListen(false);

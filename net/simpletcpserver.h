@@ -28,6 +28,12 @@ class TSimpleTCPServer : public TCustomSimpleSocket {
     TSimpleTCPServerDataAvailEvent OnClientDataAvailable;
     TSimpleTCPServerIOEvent OnClientRead;
 
+    // When set, an error on one accepted connection (a reset, a failed send) closes that
+    // connection only: OnError is raised while it is still in Connections, then it is taken out,
+    // released and its socket reset, and the server goes on listening. When clear, every error
+    // stops the server.
+    bool KeepListeningOnClientError = false;
+
     bool Listen() const { return listen_; }
     virtual void SetListen(bool value);
     void SetPort(std::uint16_t value) override;
@@ -36,6 +42,9 @@ class TSimpleTCPServer : public TCustomSimpleSocket {
     const QList<TSimpleTCPClient*>& Connections() const { return connections_; }
 
     std::int32_t SendToClient(TSimpleTCPClient* client, const char* data, std::int32_t length);
+    // Closes one accepted connection with a reset, without OnClientDisconnected: it leaves
+    // Connections and is released.
+    void CloseClient(TSimpleTCPClient* client);
 
   protected:
     void ReportError(std::int32_t socket, std::int32_t code) override;
@@ -53,6 +62,8 @@ class TSimpleTCPServer : public TCustomSimpleSocket {
     void Stop();
     // Closes an accepted socket that no connection object refers to any more.
     void CloseIfUnreferenced(std::int32_t socket);
+    // Takes the connection on `socket` out of Connections, releases it and resets its socket.
+    void DropClient(std::int32_t socket);
 
     bool listen_ = false;
     bool stopping_ = false;

@@ -94,4 +94,9 @@ QByteArray WriteChat(const QString& playerName, const QString& text) {
            ToWindows1251(CleanFieldText(text)) + MessageEnd;
 }
 
+QByteArray WriteMove(PlayerColour colour, std::int32_t pawn) {
+    return Bytes(MovePrefix) + QByteArray::number(colour) + FieldSeparator +
+           QByteArray::number(pawn) + MessageEnd;
+}
+
 } // namespace pulograd

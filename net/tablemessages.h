@@ -28,6 +28,7 @@ inline constexpr std::string_view GameStatusPrefix = "GAMESTATUS+";
 inline constexpr std::string_view PlayerStatusPrefix = "PLAYERSTATUS+";
 inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
+inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
@@ -55,5 +56,8 @@ QByteArray WriteGameStatus(PlayerColour colourToMove);
 QByteArray WritePlayerStatus(std::int32_t value);
 QByteArray WriteZar(std::int32_t value);
 QByteArray WriteChat(const QString& playerName, const QString& text);
+// "MOVE+", the colour, "+", the pawn's number, ";": a move asked for by a guest, or made at the
+// table and told to every guest.
+QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
 
 } // namespace pulograd

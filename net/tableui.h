@@ -38,6 +38,10 @@ class TableUi {
     // Closes the chat window for good: the session has ended.
     virtual void CloseChat() = 0;
 
+    // The local seat's colour must now move a pawn (the die allows one): the windows may prompt
+    // the player; the table tool picks one. The move itself comes through the game's move input.
+    virtual void MoveDue() {}
+
     // A modal warning with Yes and No; true on Yes.
     virtual bool Ask(const QString& question) = 0;
     // A modal message box with an OK button.

@@ -15,6 +15,10 @@ void Game::ImageClick() {
 }
 
 void Game::SpacePressed() {
+    if (ColourToMove == NetworkColour) {
+        NetworkSpacePressed();
+        return;
+    }
     if (!IsColour(ColourToMove) || ColourToMove != HumanColour || HumanBusy) {
         return;
     }
@@ -43,6 +47,10 @@ void Game::SpacePressed() {
 }
 
 void Game::PawnMouseDown(std::int32_t number, bool hit) {
+    if (ColourToMove == NetworkColour) {
+        NetworkPawnPress(number, hit);
+        return;
+    }
     if (Paused || GameOver || HumanBusy || ColourToMove != HumanColour || TurnPhase != 1 ||
         DieValue == 0) {
         return;

@@ -87,5 +87,17 @@ TEST(GameReaderTest, AnythingElseIsDropped) {
     }
 }
 
+TEST(GameReaderTest, AMoveCarriesAColourAndAPawnOrBreaks) {
+    const GameMessage move = ReadGameMessage(Queued(WriteMove(Blue, 3)));
+    EXPECT_EQ(move.kind, Kind::Move);
+    EXPECT_EQ(move.Value, Blue);
+    EXPECT_EQ(move.Pawn, 3);
+    for (const QByteArray& broken :
+         {QByteArray("MOVE+"), QByteArray("MOVE+4"), QByteArray("MOVE+4+"), QByteArray("MOVE++1"),
+          QByteArray("MOVE+4+1;"), QByteArray("MOVE+x+1"), QByteArray("MOVE+4+1+2")}) {
+        EXPECT_EQ(ReadGameMessage(broken).kind, Kind::Broken) << broken.toStdString();
+    }
+}
+
 } // namespace
 } // namespace pulograd

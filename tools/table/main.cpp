@@ -1,0 +1,295 @@
+// pulograd-table: sits at a network table without windows. It opens a table or joins one, plays
+// the colours it holds with the computer's rules through the same move input a person uses, and
+// prints every line the chat window would show.
+
+#include "game/game.h"
+#include "net/tablejoin.h"
+#include "net/tnetwork.h"
+#include "players/computerplayer.h"
+#include "tools/headless/headlesswindow.h"
+#include "tools/headless/nullboardview.h"
+#include "tools/table/tabletrace.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace pulograd;
+
+constexpr std::string_view Usage =
+    "usage: pulograd-table host --name NAME --table TABLE [--port PORT] [--colour C]\n"
+    "                           [--give NAME=C]... [--start-with N] [--seed S] [--trace] "
+    "[--timing]\n"
+    "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
+    "                           [--trace] [--timing]\n";
+
+// How long a joining seat tries, and how long a host whose game has ended waits for its guests.
+constexpr int JoinWaitMs = 60000;
+constexpr int LeaveWaitMs = 30000;
+constexpr int PlayInterval = 2;
+
+struct Options {
+    bool host = false;
+    QString name;
+    QString table;
+    QString address;
+    std::uint16_t port = TablePort;
+    PlayerColour colour = NoColour;
+    std::map<QString, PlayerColour> give;
+    std::int32_t startWith = 1;
+    std::vector<QString> chat;
+    std::uint64_t seed = 0;
+    bool trace = false;
+    bool timing = false;
+};
+
+std::optional<long long> Number(std::string_view text, long long low, long long high) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(std::string(text), &used);
+        if (used != text.size() || value < low || value > high) {
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    Options options;
+    options.seed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string_view mode = argv[1];
+    if (mode != "host" && mode != "join") {
+        return std::nullopt;
+    }
+    options.host = mode == "host";
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (flag == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (flag == "--timing") {
+            options.timing = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        const QString value = QString::fromLocal8Bit(argv[++i]);
+        const std::string_view text = argv[i];
+        std::optional<long long> number;
+        if (flag == "--name") {
+            options.name = value;
+        } else if (flag == "--table" && options.host) {
+            options.table = value;
+        } else if (flag == "--address" && !options.host) {
+            options.address = value;
+        } else if (flag == "--port" && (number = Number(text, 1, 65535))) {
+            options.port = static_cast<std::uint16_t>(*number);
+        } else if (flag == "--colour" && options.host && (number = Number(text, 0, 4))) {
+            options.colour = static_cast<PlayerColour>(*number);
+        } else if (flag == "--give" && options.host) {
+            const qsizetype equals = value.lastIndexOf(QLatin1Char('='));
+            if (equals <= 0 ||
+                !(number =
+                      Number(text.substr(static_cast<std::size_t>(text.rfind('=') + 1)), 0, 4))) {
+                return std::nullopt;
+            }
+            options.give[value.first(equals)] = static_cast<PlayerColour>(*number);
+        } else if (flag == "--start-with" && options.host && (number = Number(text, 1, 10))) {
+            options.startWith = static_cast<std::int32_t>(*number);
+        } else if (flag == "--seed" && options.host && (number = Number(text, 0, INT64_MAX))) {
+            options.seed = static_cast<std::uint64_t>(*number);
+        } else if (flag == "--chat" && !options.host) {
+            options.chat.push_back(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.name.isEmpty() ||
+        (options.host ? options.table.isEmpty() : options.address.isEmpty())) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::int64_t MonotonicMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The table's windows as standard output: memo lines are printed, questions are answered yes,
+// messages go to standard error and end the run.
+class ConsoleTable : public TableUi {
+  public:
+    explicit ConsoleTable(const Options& options) : options_(options) {}
+
+    std::function<void()> OnUsersChanged;
+    std::function<void()> OnMoveDue;
+    bool failed = false;
+
+    std::optional<TableSettings> AskTableSettings() override {
+        return TableSettings{options_.table, options_.name};
+    }
+    bool JoinTable(TableJoin& join) override {
+        join.Start(options_.address, options_.port, options_.name);
+        QElapsedTimer waited;
+        waited.start();
+        while (join.JoinStatus() == TableJoin::Pending && waited.elapsed() < JoinWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (join.JoinStatus() != TableJoin::Joined) {
+            std::cerr << "join failed: " << join.JoinStatus() << '\n';
+            failed = true;
+            return false;
+        }
+        return true;
+    }
+    void ShowChat(const QString& caption, bool) override {
+        std::cout << "table " << caption.toStdString() << '\n';
+    }
+    void AddLine(const QString& line) override { std::cout << line.toStdString() << '\n'; }
+    void RefreshUserList(const UserTable&) override {
+        if (OnUsersChanged) {
+            QTimer::singleShot(0, OnUsersChanged);
+        }
+    }
+    void CloseChat() override {}
+    void MoveDue() override {
+        if (OnMoveDue) {
+            QTimer::singleShot(0, OnMoveDue);
+        }
+    }
+    bool Ask(const QString&) override { return true; }
+    void ShowMessage(const QString& text) override {
+        std::cerr << text.toStdString() << '\n';
+        failed = true;
+    }
+
+  private:
+    const Options& options_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const std::optional<Options> parsed = Parse(argc, argv);
+    if (!parsed) {
+        std::cerr << Usage;
+        return 2;
+    }
+    const Options& options = *parsed;
+
+    NullBoardView view;
+    HeadlessWindow window;
+    window.onEvents = [] { QCoreApplication::processEvents(); };
+    Game game(view, window);
+    TableTrace trace(game, std::cout);
+    if (options.trace) {
+        game.SetObserver(&trace);
+    }
+    game.FormShow(options.seed);
+
+    ConsoleTable ui(options);
+    TNetwork session(game, ui);
+    bool ended = false;
+    session.OnEnded = [&] {
+        ended = true;
+        QCoreApplication::exit(1);
+    };
+    if (options.timing) {
+        session.OnMoveSent = [](PlayerColour colour, std::int32_t number) {
+            std::cout << "sent-move " << colour << ' ' << number << ' ' << MonotonicMicroseconds()
+                      << '\n';
+        };
+        session.OnMoveArrived = [](const QByteArray& message) {
+            std::cout << "got-move " << message.sliced(5).replace('+', ' ').toStdString() << ' '
+                      << MonotonicMicroseconds() << '\n';
+        };
+    }
+
+    // The seat's own colour moves by the computer's pick, pressed like a person's.
+    const auto play = [&] {
+        if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
+            session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
+            !session.Busy() && !game.GameOver) {
+            game.PawnMouseDown(ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue),
+                               true);
+        }
+    };
+    ui.OnMoveDue = play;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, play);
+    player.start(PlayInterval);
+
+    bool started = false;
+    std::map<QString, bool> given;
+    ui.OnUsersChanged = [&] {
+        if (!options.host || session.NetworkMode() != 1) {
+            return;
+        }
+        const UserTable& users = session.Users();
+        for (std::int32_t i = 1; i < users.UserCount; ++i) {
+            const QString name = users.Users[static_cast<std::size_t>(i)].NameText();
+            const auto wanted = options.give.find(name);
+            if (wanted != options.give.end() && !given[name]) {
+                given[name] = true;
+                session.ColourClick(i + 1, wanted->second);
+            }
+        }
+        if (!started && users.UserCount >= options.startWith) {
+            started = true;
+            session.NewGameClick();
+        }
+    };
+
+    session.Create(options.host ? 1 : 2, options.port);
+    if (session.NetworkMode() == 0) {
+        return 1;
+    }
+    if (options.host) {
+        session.ColourClick(1, options.colour);
+        ui.OnUsersChanged();
+    } else {
+        for (const QString& line : options.chat) {
+            session.SendChatLine(line);
+        }
+    }
+
+    // The run ends with the game: a guest at once, a host once its guests have left.
+    QElapsedTimer sinceEnd;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!game.GameOver || session.InUse()) {
+            return;
+        }
+        if (!sinceEnd.isValid()) {
+            sinceEnd.start();
+        }
+        if (!options.host || session.Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
+            QCoreApplication::exit(0);
+        }
+    });
+    watch.start(10);
+    const int code = application.exec();
+    std::cout.flush();
+    return ended || ui.failed ? 1 : code;
+}

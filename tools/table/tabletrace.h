@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/game.h"
+#include "game/gameobserver.h"
+
+#include <ostream>
+
+namespace pulograd {
+
+// Tells a table's game in the self-play tool's trace lines: "throw C V", "move C P",
+// "pos S:Q ... status A B C D", "place C N", "end won|lost", so that the traces of all the seats
+// at a table can be compared line by line. Each seat numbers the track from its own colour's
+// start; the trace counts it from green's start, the same on every seat.
+class TableTrace : public GameObserver {
+  public:
+    TableTrace(const Game& game, std::ostream& out) : game_(game), out_(out) {}
+
+    void DieSettled(PlayerColour colour, std::int32_t value) override {
+        out_ << "throw " << colour << ' ' << value << '\n';
+    }
+    void MoveStarted(PlayerColour colour, std::int32_t number) override {
+        out_ << "move " << colour << ' ' << number << '\n';
+    }
+    void MoveSettled() override {
+        out_ << "pos";
+        const std::int32_t greenStart = game_.tools.StartSquare(Green);
+        for (const PawnRecord& pawn : game_.tools.Pawns) {
+            const std::int32_t square =
+                pawn.state == Track ? (pawn.square - greenStart + 56) % 56 + 1 : pawn.square;
+            out_ << ' ' << pawn.state << ':' << square;
+        }
+        out_ << " status";
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+            out_ << ' ' << game_.tools.Status(colour);
+        }
+        out_ << '\n';
+    }
+    void PlaceGiven(PlayerColour colour, std::int32_t place) override {
+        out_ << "place " << colour << ' ' << place << '\n';
+    }
+    void GameEnded(bool won) override { out_ << "end " << (won ? "won" : "lost") << '\n'; }
+
+  private:
+    const Game& game_;
+    std::ostream& out_;
+};
+
+} // namespace pulograd
