@@ -28,6 +28,10 @@ QtTableUi::~QtTableUi() {
     delete chat_;
 }
 
+TfrmChat* QtTableUi::Chat() const {
+    return chat_;
+}
+
 std::optional<TableSettings> QtTableUi::AskTableSettings() {
     TfrmServerSettings dialog(mainWindow_);
     if (dialog.exec() != QDialog::Accepted) {
@@ -111,6 +115,12 @@ void QtTableUi::CloseChat() {
     chat_->hide();
     chat_->deleteLater();
     chat_ = nullptr;
+}
+
+void QtTableUi::MoveDue() {
+    if (OnMoveDue) {
+        OnMoveDue();
+    }
 }
 
 QWidget* QtTableUi::DialogParent() const {

@@ -30,9 +30,11 @@ class QtTableUi : public TableUi {
     std::function<void(std::int32_t user, PlayerColour colour)> OnColourClick;
     std::function<void()> OnNewGameClick;
     std::function<void()> OnChatClose;
+    // The local seat must now move a pawn.
+    std::function<void()> OnMoveDue;
 
     // The chat window while the table shows one.
-    TfrmChat* Chat() const { return chat_; }
+    TfrmChat* Chat() const;
 
     std::optional<TableSettings> AskTableSettings() override;
     bool JoinTable(TableJoin& join) override;
@@ -40,6 +42,7 @@ class QtTableUi : public TableUi {
     void AddLine(const QString& line) override;
     void RefreshUserList(const UserTable& table) override;
     void CloseChat() override;
+    void MoveDue() override;
     bool Ask(const QString& question) override;
     void ShowMessage(const QString& text) override;
 
