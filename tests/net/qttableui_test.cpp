@@ -18,18 +18,6 @@
 namespace pulograd::testing {
 namespace {
 
-// Runs `input` on the modal window that the next call opens.
-template <typename Window>
-void OnNextModal(const std::function<void(Window&)>& input) {
-    QTimer::singleShot(0, [input] {
-        Window* window = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            return (window = dynamic_cast<Window*>(QApplication::activeModalWidget())) != nullptr;
-        }));
-        input(*window);
-    });
-}
-
 class QtTableUiTest : public ::testing::Test {
   protected:
     QWidget mainWindow;

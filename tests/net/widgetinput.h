@@ -6,9 +6,12 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -44,6 +47,28 @@ inline void Clear(QLineEdit& edit) {
     edit.setFocus();
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Backspace);
+}
+
+// Runs `input` on the next modal window of type Window, once it is up. It looks from a timer,
+// so that nothing waits inside another window's event loop; it gives up after a minute.
+template <typename Window>
+void OnNextModal(const std::function<void(Window&)>& input) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, input, tries = 0]() mutable {
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        if (!window && ++tries < 6000) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (!window) {
+            ADD_FAILURE() << "no modal window opened";
+            return;
+        }
+        input(*window);
+    });
+    poll->start();
 }
 
 inline void Click(QAbstractButton& button) {
