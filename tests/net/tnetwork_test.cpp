@@ -82,8 +82,8 @@ TEST(TNetworkTest, TheGameEndsWhenEveryColourAPersonHoldsHasFinished) {
     const std::string lastPlace = trace.substr(trace.rfind("place "));
     if (table.host.game.tools.Status(Blue) > 0) {
         EXPECT_TRUE(lastPlace.starts_with("place 4 ")) << lastPlace;
-        EXPECT_TRUE(
-            trace.ends_with(table.host.game.tools.Status(Blue) == 1 ? "end won\n" : "end lost\n"));
+        EXPECT_TRUE(trace.ends_with(table.host.game.tools.Status(Blue) == 1 ? "end won\n"
+                                                                             : "end lost\n"));
     } else {
         EXPECT_EQ(finished, 3);
     }
