@@ -85,12 +85,17 @@ void QtTableUi::PlaceChat() {
     if (!mainWindow_ || !mainWindow_->isVisible() || !screen) {
         return;
     }
-    // Beside the board when the screen has room for it there; centred on the screen otherwise.
+    // Beside the board, on its right or else on its left, where the screen has room for it;
+    // centred on the screen otherwise.
     const QRect frame = mainWindow_->frameGeometry();
     const QRect room = screen->availableGeometry();
-    const QPoint place(frame.right() + 1 + ChatGap, frame.top());
-    if (room.contains(QRect(place, chat_->frameGeometry().size()))) {
-        chat_->move(place);
+    const QSize size = chat_->frameGeometry().size();
+    for (const QPoint place : {QPoint(frame.right() + 1 + ChatGap, frame.top()),
+                               QPoint(frame.left() - ChatGap - size.width(), frame.top())}) {
+        if (room.contains(QRect(place, size))) {
+            chat_->move(place);
+            return;
+        }
     }
 }
 

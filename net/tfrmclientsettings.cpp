@@ -45,6 +45,7 @@ TfrmClientSettings::TfrmClientSettings(TableJoin& join, QWidget* parent, std::ui
         EndJoin();
         join_.Cancel();
         ShowStatus(TimeoutText(), true);
+        FocusForRetry(TableJoin::SocketFailed);
     });
     connect(btOk, &QPushButton::clicked, this, &TfrmClientSettings::btOkClick);
     PlaceButtons();
@@ -127,6 +128,22 @@ void TfrmClientSettings::JoinFinished() {
     // A table that refused the player keeps its end of the connection open: close ours.
     join_.Cancel();
     ShowStatus(FailureText(status), true);
+    FocusForRetry(status);
+}
+
+void TfrmClientSettings::FocusForRetry(std::int32_t joinStatus) {
+    // What the player most likely changes before the next try: the name when it is taken, the
+    // address when no table answered there; otherwise "Седни" tries again.
+    QLineEdit* field =
+        joinStatus == TableJoin::NameTaken ? ePlayerName
+        : joinStatus == TableJoin::HostNotFound || joinStatus == TableJoin::SocketFailed ? eSecond
+                                                                                         : nullptr;
+    if (!field) {
+        btOk->setFocus();
+        return;
+    }
+    field->setFocus();
+    field->selectAll();
 }
 
 void TfrmClientSettings::EndJoin() {

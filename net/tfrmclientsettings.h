@@ -38,6 +38,7 @@ class TfrmClientSettings : public TableDialog {
     // The join attempt told of an outcome; a failure may be told more exactly right after, so
     // the outcome is read once the notification that told it is over.
     void JoinFinished();
+    void FocusForRetry(std::int32_t joinStatus);
     void EndJoin();
     void PlaceButtons();
 

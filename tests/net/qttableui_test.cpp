@@ -7,10 +7,12 @@
 #include "net/tfrmserversettings.h"
 #include "widgetinput.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -104,6 +106,15 @@ TEST_F(QtTableUiTest, TheChatWindowShowsTheTableAndPassesOnWhatThePlayerDoes) {
     EXPECT_EQ(line, QStringLiteral("здрасти"));
     Click(Find<QToolButton>(*chat, "btNewGame"));
     EXPECT_EQ(newGames, 1);
+}
+
+TEST_F(QtTableUiTest, TheChatWindowGoesLeftOfTheBoardWhenTheRightHasNoRoom) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    mainWindow.move(screen.right() - mainWindow.frameGeometry().width(), 0);
+    ui.ShowChat(QStringLiteral("Маса (Иван)"), true);
+    ASSERT_NE(ui.Chat(), nullptr);
+    EXPECT_LT(ui.Chat()->frameGeometry().right(), mainWindow.frameGeometry().left());
+    EXPECT_TRUE(screen.contains(ui.Chat()->frameGeometry()));
 }
 
 TEST_F(QtTableUiTest, AGuestsChatWindowHasTheGuestsForm) {

@@ -155,28 +155,30 @@ TEST_F(ClientSettingsTest, EachFailureEndsInItsOwnSentenceAndTheDialogStaysOpen)
         bool refused;
         std::function<void(ClientSettingsTest&)> table;
         std::int32_t status;
+        // Where the player goes on: the field to change, selected, or "Седни".
+        const char* focus;
     };
     const std::vector<Case> cases{
-        {"no such host", Unresolvable, false, nullptr, TableJoin::HostNotFound},
-        {"refused", Loopback, true, nullptr, TableJoin::SocketFailed},
+        {"no such host", Unresolvable, false, nullptr, TableJoin::HostNotFound, "eTableAddr"},
+        {"refused", Loopback, true, nullptr, TableJoin::SocketFailed, "eTableAddr"},
         {"closed during the join", Loopback, false,
          [](ClientSettingsTest& t) {
              t.AcceptGreetAndRead();
              t.host.Close();
          },
-         TableJoin::ConnectionClosed},
+         TableJoin::ConnectionClosed, "btOk"},
         {"full", Loopback, false,
          [](ClientSettingsTest& t) {
              t.AcceptGreetAndRead();
              t.host.Send(WriteTableFull());
          },
-         TableJoin::TableFull},
+         TableJoin::TableFull, "btOk"},
         {"name taken", Loopback, false,
          [](ClientSettingsTest& t) {
              t.AcceptGreetAndRead();
              t.host.Send(WriteNameTaken());
          },
-         TableJoin::NameTaken},
+         TableJoin::NameTaken, "ePlayerName"},
     };
     std::vector<QString> sentences;
     for (const Case& c : cases) {
@@ -189,6 +191,11 @@ TEST_F(ClientSettingsTest, EachFailureEndsInItsOwnSentenceAndTheDialogStaysOpen)
         const QString expected = TfrmClientSettings::FailureText(c.status);
         ASSERT_TRUE(WaitForStatus(expected)) << dialog->StatusText().toStdString();
         ExpectOpenWithFailure(expected);
+        ASSERT_NE(dialog->focusWidget(), nullptr);
+        EXPECT_EQ(dialog->focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        if (const auto* field = qobject_cast<QLineEdit*>(dialog->focusWidget())) {
+            EXPECT_EQ(field->selectedText(), field->text());
+        }
         // A table that answered sees the guest's end of the connection closed.
         if (host.Valid()) {
             EXPECT_TRUE(WaitFor([&] { return host.PeerClosed(); }));
@@ -210,6 +217,7 @@ TEST_F(ClientSettingsTest, ATableThatNeverAnswersTimesOutAndTheAttemptIsClosed) 
     ASSERT_TRUE(WaitFor([&] { return (host = listener.Accept()).Valid(); }));
     ASSERT_TRUE(WaitForStatus(TfrmClientSettings::TimeoutText()));
     ExpectOpenWithFailure(TfrmClientSettings::TimeoutText());
+    EXPECT_EQ(dialog->focusWidget(), &Address());
     EXPECT_TRUE(WaitFor([&] { return host.PeerClosed(); }));
     EXPECT_EQ(join.JoinStatus(), TableJoin::Pending);
 }
