@@ -1,6 +1,9 @@
 #include "net/sendqueue.h"
 
 #include <algorithm>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace pulograd {
 
@@ -14,6 +17,8 @@ constexpr qsizetype Chunk = 64 * 1024;
 SendQueue::SendQueue(int socket, Sender sender)
     : sender_(std::move(sender)),
       writable_(std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write)) {
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     writable_->setEnabled(false);
     QObject::connect(writable_.get(), &QSocketNotifier::activated, [this] { Flush(); });
 }

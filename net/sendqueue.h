@@ -16,6 +16,8 @@ class SendQueue {
     // One send call: the bytes taken, 0 when none could be, -1 when the send failed.
     using Sender = std::function<std::int32_t(const char* data, std::int32_t length)>;
 
+    // Turns off the delay of small segments on the socket: the table's messages are small and
+    // each should leave at once.
     SendQueue(int socket, Sender sender);
     ~SendQueue();
     SendQueue(const SendQueue&) = delete;

@@ -2,6 +2,7 @@
 #include "memorytable.h"
 #include "net/simpletcpclient.h"
 #include "net/tablejoin.h"
+#include "net/windows1251.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ using testing::RawSocket;
 using testing::RecordingTableUi;
 using testing::Seat;
 using testing::WaitFor;
+using namespace std::chrono_literals;
 
 class JoiningUi : public RecordingTableUi {
   public:
@@ -93,6 +95,143 @@ TEST(TableSocketsTest, AHostAndAGuestPlayAWholeGameOverLoopbackAndTheTableOutliv
     late.session->Create(2, port);
     EXPECT_EQ(late.session->NetworkMode(), 2);
     EXPECT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
+}
+
+// A raw peer that reads everything the host sends it until `what` has come; what came.
+QByteArray ReadUntil(RawSocket& peer, const QByteArray& what) {
+    QByteArray received;
+    WaitFor([&] {
+        received += peer.Receive();
+        return received.contains(what);
+    });
+    return received;
+}
+
+// A raw peer that sits down at the table under `name`.
+RawSocket RawJoin(std::uint16_t port, const QByteArray& name) {
+    RawSocket peer = RawSocket::Connect(port);
+    ReadUntil(peer, WriteGreeting());
+    peer.Send("Connect me+" + name);
+    ReadUntil(peer, "USERSINFO+");
+    return peer;
+}
+
+bool HasUser(const UserTable& users, const QByteArray& name) {
+    for (std::int32_t i = 0; i < users.UserCount; ++i) {
+        if (users.Users[static_cast<std::size_t>(i)].Name() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(TableSocketsTest, HostilePeersChangeNothingForTheOthersAndTheTableStaysOpen) {
+    const std::uint16_t port = testing::FreePort();
+    Player host(21, std::make_unique<RecordingTableUi>());
+    host.session->Create(1, port);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    Player guest(22, std::make_unique<JoiningUi>(QStringLiteral("guest"), port));
+    guest.session->Create(2, port);
+    ASSERT_EQ(guest.session->NetworkMode(), 2);
+    host.session->ColourClick(1, Red);
+    host.session->ColourClick(2, Yellow);
+    ASSERT_TRUE(WaitFor([&] { return guest.game.HumanColour == Yellow; }));
+
+    // A name holding the separators sits down without them.
+    RawSocket evil = RawJoin(port, "ev;il+x");
+    ASSERT_TRUE(WaitFor([&] { return HasUser(guest.session->Users(), "evilx"); }));
+    host.session->NewGameClick();
+    // The table waits for a person's move: red's or yellow's.
+    ASSERT_TRUE(WaitFor([&] { return host.session->PlayerStatus() == 1; }));
+    testing::Settle(200ms);
+    const PlayerColour toMove = host.session->GameStatus();
+    const std::int32_t die = host.game.DieValue;
+    const auto pawns = host.game.tools.Pawns;
+    const std::size_t guestLines = guest.ui->lines.size();
+
+    for (const QByteArray& forged :
+         {QByteArray("ZAR+6;"), QByteArray("GAMESTATUS+3;"), QByteArray("PLAYERSTATUS+1;"),
+          WriteUsersInfo(UserTable{}), QByteArray("hello;"), WriteMove(Yellow, 1),
+          WriteMove(Red, 1), WriteMove(toMove, 9), QByteArray("MOVE+x;"),
+          QByteArray("Connect me+again"), QByteArray(";;;"),
+          ToWindows1251(QString::fromUtf8("CHAT+Домакин+аз съм домакинът;"))}) {
+        evil.Send(forged);
+    }
+    ASSERT_TRUE(WaitFor([&] { return guest.ui->lines.size() > guestLines; }));
+    testing::Settle(300ms);
+    EXPECT_EQ(host.session->GameStatus(), toMove);
+    EXPECT_EQ(host.session->PlayerStatus(), 1);
+    EXPECT_EQ(host.game.DieValue, die);
+    EXPECT_EQ(host.game.tools.Pawns, pawns);
+    EXPECT_EQ(host.session->Users().UserCount, 3);
+    // Only the chat line went on, under the sender's own name.
+    const std::vector<QString> added(guest.ui->lines.begin() + static_cast<long>(guestLines),
+                                     guest.ui->lines.end());
+    EXPECT_EQ(added, std::vector<QString>{QString::fromUtf8("evilx> аз съм домакинът")});
+
+    // A peer that resets, one that floods without ";", and one that never reads all go; the
+    // table goes on for the others.
+    RawSocket resetting = RawJoin(port, "reset");
+    RawSocket flooding = RawJoin(port, "flood");
+    RawSocket deaf = RawJoin(port, "deaf");
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 6; }));
+    resetting.Reset();
+    flooding.Send(QByteArray(HostReader::InputLimit + 1000, 'x'));
+    const QByteArray longLine = "CHAT+x+" + QByteArray(60000, 'y') + ";";
+    for (int i = 0; i < 400 && HasUser(host.session->Users(), "deaf"); ++i) {
+        evil.Send(longLine);
+        ReadUntil(evil, QByteArray(100, 'y') + ";");
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 3; }));
+    EXPECT_FALSE(HasUser(host.session->Users(), "deaf"));
+    EXPECT_FALSE(HasUser(host.session->Users(), "flood"));
+    EXPECT_FALSE(HasUser(host.session->Users(), "reset"));
+    EXPECT_TRUE(WaitFor([&] { return guest.session->Users().UserCount == 3; }));
+
+    // Ten users at most: the table fills up, and the eleventh is turned away.
+    std::vector<RawSocket> more;
+    for (int i = 0; i < 7; ++i) {
+        more.push_back(RawJoin(port, "more" + QByteArray::number(i)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 10; }));
+    RawSocket eleventh = RawSocket::Connect(port);
+    ReadUntil(eleventh, WriteGreeting());
+    eleventh.Send("Connect me+eleventh");
+    EXPECT_TRUE(ReadUntil(eleventh, WriteTableFull()).contains(WriteTableFull()));
+    more.clear();
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 3; }));
+
+    // The game still plays to its end for the host and the honest guest.
+    ASSERT_TRUE(WaitFor([&] {
+        host.Press();
+        guest.Press();
+        return host.game.GameOver && guest.game.GameOver;
+    }));
+    EXPECT_EQ(guest.game.tools.ColourStatus, host.game.tools.ColourStatus);
+    EXPECT_TRUE(guest.ui->messages.empty());
+
+    // And a later guest still sits down.
+    RawSocket late = RawJoin(port, "late");
+    EXPECT_TRUE(WaitFor([&] { return HasUser(host.session->Users(), "late"); }));
+}
+
+TEST(TableSocketsTest, MoreThanTenConnectionsThatHaveNotJoinedAreNotKept) {
+    const std::uint16_t port = testing::FreePort();
+    Player host(31, std::make_unique<RecordingTableUi>());
+    host.session->Create(1, port);
+    std::vector<RawSocket> waiting;
+    for (int i = 0; i < TNetwork::MaxWaitingConnections; ++i) {
+        waiting.push_back(RawSocket::Connect(port));
+        ReadUntil(waiting.back(), WriteGreeting());
+    }
+    RawSocket extra = RawSocket::Connect(port);
+    EXPECT_TRUE(WaitFor([&] { return extra.PeerClosed(); }));
+    // Once one of them joins, there is room again.
+    waiting.front().Send("Connect me+" + QByteArray(20, 'j'));
+    ReadUntil(waiting.front(), "USERSINFO+");
+    RawSocket next = RawJoin(port, "next");
+    EXPECT_TRUE(WaitFor([&] { return HasUser(host.session->Users(), "next"); }));
 }
 
 TEST(TableSocketsTest, ATakenPortLeavesNoTableAndTellsThePlayer) {

@@ -82,8 +82,8 @@ TEST(TNetworkTest, TheGameEndsWhenEveryColourAPersonHoldsHasFinished) {
     const std::string lastPlace = trace.substr(trace.rfind("place "));
     if (table.host.game.tools.Status(Blue) > 0) {
         EXPECT_TRUE(lastPlace.starts_with("place 4 ")) << lastPlace;
-        EXPECT_TRUE(trace.ends_with(table.host.game.tools.Status(Blue) == 1 ? "end won\n"
-                                                                             : "end lost\n"));
+        EXPECT_TRUE(
+            trace.ends_with(table.host.game.tools.Status(Blue) == 1 ? "end won\n" : "end lost\n"));
     } else {
         EXPECT_EQ(finished, 3);
     }
@@ -152,6 +152,71 @@ TEST(TNetworkTest, AGuestThatLosesItsConnectionLeavesWithTheMessageAndTheLocalGa
               std::vector<QString>{QString::fromUtf8("Връзката с масата се разпадна!")});
     EXPECT_TRUE(guest.ui.chatClosed);
     EXPECT_EQ(guest.session.NetworkMode(), 0);
+}
+
+TEST(TNetworkTest, AGuestBreaksOnWhatNoHostSends) {
+    for (const QByteArray& bytes :
+         {QByteArray("GAMESTATUS+5;"), QByteArray("GAMESTATUS+-2;"), QByteArray("GAMESTATUS+x;"),
+          QByteArray("GAMESTATUS+1+;"), QByteArray("PLAYERSTATUS+2;"), QByteArray("ZAR+;"),
+          QByteArray("GAMESTATUS+1;MOVE+1+1;"), QByteArray("GAMESTATUS+1;ZAR+3;MOVE+1+1;"),
+          QByteArray("MOVE+1;"), QByteArray("USERSINFO+x+")}) {
+        MemoryTable table;
+        table.Join(QStringLiteral("guest"));
+        Seat& guest = *table.guests[0];
+        guest.session.GuestRead(bytes);
+        EXPECT_TRUE(guest.ended) << bytes.toStdString();
+        EXPECT_EQ(guest.ui.messages.size(), 1U) << bytes.toStdString();
+    }
+}
+
+TEST(TNetworkTest, AGuestShowsTheDieItIsSentClampedAndIgnoresWhatItDoesNotKnow) {
+    MemoryTable table;
+    table.Join(QStringLiteral("guest"));
+    Seat& guest = *table.guests[0];
+    guest.session.GuestRead("GAMESTATUS+2;PLAYERSTATUS+0;ZA");
+    guest.session.GuestRead("R+9;HELLO+1;CHAT+;");
+    EXPECT_FALSE(guest.ended);
+    EXPECT_EQ(guest.game.DieValue, 6);
+    EXPECT_EQ(guest.game.DieOwner, Yellow);
+    EXPECT_EQ(guest.ui.lines[guest.ui.lines.size() - 2], QStringLiteral("Proc: 9"));
+    EXPECT_EQ(guest.ui.lines.back(), QStringLiteral("> "));
+}
+
+TEST(TNetworkTest, AConnectionThatDoesNotJoinInTenSecondsIsClosed) {
+    MemoryTable table;
+    const ConnectionId idle = table.Connect();
+    const ConnectionId slow = table.Connect();
+    table.host.session.ClientRead(slow, "Conn");
+    table.Advance(TNetwork::JoinTimeLimit - 1);
+    EXPECT_TRUE(table.hostLink->closed.empty());
+    table.Advance(1);
+    EXPECT_TRUE(table.hostLink->closed.contains(idle));
+    EXPECT_TRUE(table.hostLink->closed.contains(slow));
+    // A guest that joined in time stays.
+    const int joined = table.Join(QStringLiteral("guest"));
+    table.Advance(2 * TNetwork::JoinTimeLimit);
+    EXPECT_FALSE(
+        table.hostLink->closed.contains(table.connections[static_cast<std::size_t>(joined)]));
+}
+
+TEST(TNetworkTest, TheColourOfAPersonWhoLeavesWhileItMustMoveIsPlayedByTheHost) {
+    MemoryTable table;
+    table.Join(QStringLiteral("guest"));
+    table.host.session.ColourClick(2, Red);
+    table.host.session.NewGameClick();
+    ASSERT_EQ(table.host.session.GameStatus(), Red);
+    // Red throws until a pawn can move, then waits for its person.
+    for (int i = 0; i < 100 && table.host.session.PlayerStatus() != 1; ++i) {
+        table.Pump();
+    }
+    ASSERT_EQ(table.host.session.GameStatus(), Red);
+    ASSERT_EQ(table.host.session.PlayerStatus(), 1);
+    table.host.session.ClientDisconnected(table.connections[0]);
+    EXPECT_EQ(table.host.session.Users().UserCount, 1);
+    // Nobody holds a colour now: the host's computer played the game to its end.
+    EXPECT_TRUE(table.host.game.GameOver);
+    const QString left = QString::fromUtf8("guest става от масата.");
+    EXPECT_EQ(std::count(table.host.ui.lines.begin(), table.host.ui.lines.end(), left), 1);
 }
 
 } // namespace

@@ -163,7 +163,8 @@ class ConsoleTable : public TableUi {
         return true;
     }
     void ShowChat(const QString& caption, bool) override {
-        std::cout << "table " << caption.toStdString() << '\n';
+        // Flushed at once: whoever started the tool learns that the table is open.
+        std::cout << "table " << caption.toStdString() << std::endl;
     }
     void AddLine(const QString& line) override { std::cout << line.toStdString() << '\n'; }
     void RefreshUserList(const UserTable&) override {
