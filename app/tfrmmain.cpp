@@ -68,7 +68,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
-      files_(game_, *this, TempDirectory()) {
+      files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this) {
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -161,9 +161,10 @@ void TfrmMain::BuildMenu() {
     item(miPlayers_, "N6", "Отборно...", [] {})->setEnabled(false);
     miNetwork_ = gameMenu->addMenu(QStringLiteral("В мрежа"));
     miNetwork_->setObjectName(QStringLiteral("miNetwork"));
-    miNetwork_->setEnabled(false);
-    item(miNetwork_, "miServer", "Направи си маса...", [] {});
-    item(miNetwork_, "miClient", "Седни на друга...", [] {});
+    item(miNetwork_, "miServer", "Направи си маса...", [this] { table_.miServerClick(); });
+    item(miNetwork_, "miClient", "Седни на друга...", [this] { table_.miClientClick(); });
+    // Closed while a table is open or joined.
+    table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
 
     QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
@@ -227,6 +228,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     for (QEventLoop* wait : waits_) {
         wait->quit();
     }
+    table_.Leave();
     event->accept();
 }
 
@@ -434,7 +436,10 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
-    files_.WriteAutosave();
+    // A network game is not kept: the player leaves the table.
+    if (!table_.Session()) {
+        files_.WriteAutosave();
+    }
     close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gamefiles.h"
+#include "app/tablesession.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
 #include "view/cueplayer.h"
@@ -31,6 +32,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     SpriteView& Image() { return *Image_; }
     SpriteBoardView& BoardView() { return boardView_; }
     GameFiles& Files() { return files_; }
+    TableSession& Table() { return table_; }
 
     // The menu commands, by their items.
     QAction* MenuItem(const char* name) const;
@@ -88,6 +90,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     Game game_;
     SpriteBoardView boardView_;
     GameFiles files_;
+    TableSession table_;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     // The waits under way, innermost last; a close ends them all.

@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         EXPECT_EQ(action->isChecked(), item.checked) << item.name;
         EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
     }
-    EXPECT_FALSE(window.NetworkMenu()->isEnabled());
+    // The network table is offered from the start.
+    EXPECT_TRUE(window.NetworkMenu()->isEnabled());
     EXPECT_TRUE(window.PlayersMenu()->isEnabled());
 }
 

@@ -1,0 +1,160 @@
+#include "app/tablesession.h"
+
+#include "game/game.h"
+#include "net/tnetwork.h"
+
+namespace pulograd {
+
+namespace {
+
+constexpr int PromptTickInterval = 100;
+// How often a session that ended is looked at until no call of it runs any more.
+constexpr int ReleaseRetryInterval = 20;
+
+} // namespace
+
+TableSession::TableSession(Game& game, GameWindow& window, BoardView& view, QWidget* mainWindow)
+    : game_(game), window_(window), view_(view), ui_(mainWindow) {
+    ui_.OnChatLine = [this](const QString& text) {
+        if (session_) {
+            session_->SendChatLine(text);
+        }
+    };
+    ui_.OnColourClick = [this](std::int32_t user, PlayerColour colour) {
+        if (session_) {
+            session_->ColourClick(user, colour);
+        }
+    };
+    ui_.OnNewGameClick = [this] {
+        if (session_) {
+            session_->NewGameClick();
+        }
+    };
+    ui_.OnChatClose = [this] {
+        if (session_) {
+            session_->ChatClose();
+        }
+    };
+    ui_.OnMoveDue = [this] { MoveDue(); };
+    release_.setSingleShot(true);
+    release_.setInterval(ReleaseRetryInterval);
+    QObject::connect(&release_, &QTimer::timeout, [this] { ReleaseWhenIdle(); });
+    prompt_.setInterval(PromptTickInterval);
+    QObject::connect(&prompt_, &QTimer::timeout, [this] { PromptTick(); });
+}
+
+TableSession::~TableSession() {
+    if (session_) {
+        session_->OnEnded = nullptr;
+        session_.reset();
+    }
+}
+
+void TableSession::SetTablePort(std::uint16_t port) {
+    port_ = port;
+    ui_.joinPort = port;
+}
+
+void TableSession::Open(std::int32_t mode) {
+    // Not while a computer colour or the player's own throw or move is under way.
+    if (session_ || game_.HumanBusy ||
+        (game_.ColourToMove != NoColour && game_.ColourToMove != game_.HumanColour)) {
+        return;
+    }
+    session_ = std::make_unique<TNetwork>(game_, ui_);
+    session_->OnEnded = [this] { Ended(); };
+    session_->Create(mode, port_);
+    if (session_->NetworkMode() != mode) {
+        session_.reset();
+        return;
+    }
+    if (OnSessionChanged) {
+        OnSessionChanged(true);
+    }
+}
+
+void TableSession::Leave() {
+    if (!session_) {
+        return;
+    }
+    HidePrompt();
+    session_->OnEnded = nullptr;
+    ReleaseWhenIdle();
+}
+
+void TableSession::Ended() {
+    HidePrompt();
+    // The session ends from inside one of its own calls: it is released once that is over.
+    release_.start();
+}
+
+void TableSession::ReleaseWhenIdle() {
+    if (!session_) {
+        return;
+    }
+    if (session_->InUse()) {
+        release_.start();
+        return;
+    }
+    release_.stop();
+    session_.reset();
+    if (OnSessionChanged) {
+        OnSessionChanged(false);
+    }
+}
+
+void TableSession::MoveDue() {
+    if (!LocalSeatMustMove()) {
+        return;
+    }
+    waitStart_ = window_.Now();
+    waitInterval_ = Game::FirstReminderAfter;
+    if (!game_.Paused) {
+        window_.SetStatusText(status::Move);
+    }
+    window_.SetStatusVisible(true);
+    prompt_.start();
+}
+
+void TableSession::PromptTick() {
+    if (!LocalSeatMustMove()) {
+        HidePrompt();
+        return;
+    }
+    if (game_.Paused) {
+        return;
+    }
+    // While the move runs the prompt has done its work.
+    const std::string_view text = session_->Busy() ? std::string_view{} : status::Move;
+    if (window_.StatusText() != text) {
+        window_.SetStatusText(text);
+    }
+    if (session_->Busy()) {
+        waitStart_ = window_.Now();
+        return;
+    }
+    if (window_.Now() - waitStart_ > waitInterval_) {
+        view_.PlayCue(4, true);
+        waitStart_ = window_.Now();
+        waitInterval_ += Game::ReminderGrowth;
+    }
+}
+
+bool TableSession::LocalSeatMustMove() const {
+    return session_ && session_->NetworkMode() != 0 && IsColour(game_.HumanColour) &&
+           session_->GameStatus() == game_.HumanColour && session_->PlayerStatus() == 1 &&
+           !game_.GameOver && game_.ColourToMove == NetworkColour;
+}
+
+void TableSession::HidePrompt() {
+    if (!prompt_.isActive()) {
+        return;
+    }
+    prompt_.stop();
+    if (game_.ColourToMove == NetworkColour && !game_.Paused) {
+        window_.SetStatusText({});
+        window_.SetStatusVisible(false);
+    }
+}
+
+} // namespace pulograd

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "net/qttableui.h"
+#include "net/tablemessages.h"
+
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace pulograd {
+
+class BoardView;
+class Game;
+class GameWindow;
+class TNetwork;
+
+// The main window's network table: the two commands that open a table or sit down at one, the
+// session while it lasts, and the local seat's prompt in a network game ("Мести!" and the
+// reminder chime while its colour must move a pawn).
+class TableSession {
+  public:
+    TableSession(Game& game, GameWindow& window, BoardView& view, QWidget* mainWindow);
+    ~TableSession();
+    TableSession(const TableSession&) = delete;
+    TableSession& operator=(const TableSession&) = delete;
+
+    // A session began (true) or has been released (false): the network menu follows it.
+    std::function<void(bool active)> OnSessionChanged;
+
+    QtTableUi& Ui() { return ui_; }
+    // The session, while there is one.
+    TNetwork* Session() const { return session_.get(); }
+    // Where tables are opened and joined; another port than the table port only in tests.
+    void SetTablePort(std::uint16_t port);
+
+    void miServerClick() { Open(1); }
+    void miClientClick() { Open(2); }
+    // The program ends: the table is left, at once or as soon as no call of the session runs.
+    void Leave();
+
+  private:
+    void Open(std::int32_t mode);
+    void Ended();
+    void ReleaseWhenIdle();
+    void MoveDue();
+    void PromptTick();
+    bool LocalSeatMustMove() const;
+    void HidePrompt();
+
+    Game& game_;
+    GameWindow& window_;
+    BoardView& view_;
+    QtTableUi ui_;
+    std::uint16_t port_ = TablePort;
+    std::unique_ptr<TNetwork> session_;
+    QTimer release_;
+    QTimer prompt_;
+    std::int64_t waitStart_ = 0;
+    std::int64_t waitInterval_ = 0;
+};
+
+} // namespace pulograd
