@@ -28,13 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::Zar:
         written = WriteZar(read.Value);
         break;
+    case Kind::Move:
+        written = WriteMove(read.Value, read.Pawn);
+        break;
     case Kind::Broken:
     case Kind::Dropped:
         return 0;
     }
     // A number that was read writes back to a message that reads the same.
     const GameMessage again = ReadGameMessage(written.chopped(1));
-    if (again.kind != read.kind || again.Value != read.Value) {
+    if (again.kind != read.kind || again.Value != read.Value || again.Pawn != read.Pawn) {
         std::abort();
     }
     return 0;
