@@ -2,6 +2,8 @@
 // pulograd-table process over loopback, without windows. Prints the game's time and, for each
 // guest, the mean and worst time from the host's "MOVE+" to its arrival there.
 
+#include "tests/net/loopback.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,18 +21,6 @@ namespace {
 
 constexpr int RunLimitMs = 300000;
 
-std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // The times of the lines that begin with `prefix`, in microseconds of the monotonic clock.
 std::vector<long long> Times(const QByteArray& out, const QByteArray& prefix) {
     std::vector<long long> times;
@@ -47,7 +37,7 @@ std::vector<long long> Times(const QByteArray& out, const QByteArray& prefix) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QString tool = QCoreApplication::applicationDirPath() + "/../tools/pulograd-table";
-    const QString port = QString::number(FreePort());
+    const QString port = QString::number(pulograd::testing::FreePort());
     const QStringList names{"yellow", "green", "blue"};
 
     QElapsedTimer clock;

@@ -139,6 +139,9 @@ class Game {
     // The local seat's move input in a network game.
     void NetworkPawnPress(std::int32_t number, bool hit);
     void NetworkSpacePressed();
+    // The human's pawn that Space moves: the first when all wait in the yard, else the only one
+    // that can move; 0 when there is a choice or none can.
+    std::int32_t PawnForSpace() const;
     void FirstTurnSetUp();
     void CreatePawnSprites();
     // Writes the status line, or "Пауза!" while paused.

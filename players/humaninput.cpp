@@ -14,6 +14,25 @@ void Game::ImageClick() {
     }
 }
 
+std::int32_t Game::PawnForSpace() const {
+    std::int32_t inYard = 0;
+    std::int32_t movable = 0;
+    std::int32_t onlyMovable = 0;
+    for (std::int32_t number = 1; number <= 4; ++number) {
+        const PawnRecord& pawn = tools.Pawn(HumanColour, number);
+        inYard += pawn.state == Yard;
+        if (CanMove(pawn)) {
+            ++movable;
+            onlyMovable = number;
+        }
+    }
+    // With every pawn in the yard any of them enters alike: the first goes.
+    if (inYard == 4 && movable > 0) {
+        return 1;
+    }
+    return movable == 1 ? onlyMovable : 0;
+}
+
 void Game::SpacePressed() {
     if (ColourToMove == NetworkColour) {
         NetworkSpacePressed();
@@ -26,21 +45,8 @@ void Game::SpacePressed() {
     if (TurnPhase == 0) {
         ThrowDie();
     } else if (TurnPhase == 1) {
-        std::int32_t inYard = 0;
-        std::int32_t movable = 0;
-        std::int32_t onlyMovable = 0;
-        for (std::int32_t number = 1; number <= 4; ++number) {
-            const PawnRecord& pawn = tools.Pawn(HumanColour, number);
-            inYard += pawn.state == Yard;
-            if (CanMove(pawn)) {
-                ++movable;
-                onlyMovable = number;
-            }
-        }
-        if (inYard == 4) {
-            ExecuteMove(1);
-        } else if (movable == 1) {
-            ExecuteMove(onlyMovable);
+        if (const std::int32_t number = PawnForSpace(); number != 0) {
+            ExecuteMove(number);
         }
     }
     HumanBusy = false;

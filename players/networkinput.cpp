@@ -24,24 +24,8 @@ void Game::NetworkSpacePressed() {
     if (!LocalSeatMustMove(network_, HumanColour, GameOver)) {
         return;
     }
-    std::int32_t inYard = 0;
-    std::int32_t movable = 0;
-    std::int32_t onlyMovable = 0;
-    for (std::int32_t number = 1; number <= 4; ++number) {
-        const PawnRecord& pawn = tools.Pawn(HumanColour, number);
-        inYard += pawn.state == Yard;
-        if (CanMove(pawn)) {
-            ++movable;
-            onlyMovable = number;
-        }
-    }
-    // With every pawn in the yard any of them enters alike: the first goes.
-    if (inYard == 4 && movable > 0) {
-        movable = 1;
-        onlyMovable = 1;
-    }
-    if (movable == 1) {
-        network_->RequestMove(onlyMovable);
+    if (const std::int32_t number = PawnForSpace(); number != 0) {
+        network_->RequestMove(number);
     }
 }
 

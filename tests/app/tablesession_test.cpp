@@ -28,12 +28,16 @@ const ProgramPictures& Pictures() {
     return pictures;
 }
 
-// The main window on a clock of its own that its pauses move on, so that whole network games
-// run without waiting.
+// The main window on a clock of its own that its pauses and animation frames move on, so that
+// whole network games run without waiting.
 class NetWindow : public TfrmMain {
   public:
     NetWindow() : TfrmMain(Pictures()) {}
     void Sleep(std::int32_t milliseconds) override { clock_ += std::max(0, milliseconds); }
+    void ProcessEventsFor(std::int32_t milliseconds) override {
+        clock_ += std::max(0, milliseconds);
+        ProcessEvents();
+    }
     std::int64_t Now() const override { return clock_; }
 
     TNetwork* Session() { return Table().Session(); }

@@ -1,3 +1,4 @@
+#include "loopback.h"
 #include "net/simpletcpclient.h"
 #include "net/simpletcpserver.h"
 
@@ -34,37 +35,12 @@ struct ErrorReport {
     QString text;
 };
 
-// Processes events until `condition` holds or the time is up; whether it holds.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit = 5s) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limit.count()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using testing::FreePort;
+using testing::WaitFor;
 
 // Processes events for a while, for what must not happen.
 void Settle(std::chrono::milliseconds time = 100ms) {
     WaitFor([] { return false; }, time);
-}
-
-// A loopback port nothing listens on at the moment.
-std::uint16_t FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A plain blocking peer on loopback that the test drives by hand.
