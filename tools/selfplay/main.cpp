@@ -1,6 +1,7 @@
 // pulograd-selfplay: plays whole games of Пулоград with the computer in every seat, through the
 // same turn chain as the windowed game, and checks the board after every move.
 
+#include "tools/headless/numberargument.h"
 #include "tools/selfplay/selfplay.h"
 
 #include <chrono>
@@ -15,19 +16,6 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n";
-
-std::optional<long long> ParseNumber(std::string_view text, long long low, long long high) {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(std::string(text), &used);
-        if (used != text.size() || value < low || value > high) {
-            return std::nullopt;
-        }
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
     pulograd::SelfPlayOptions options;
@@ -44,13 +32,13 @@ std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
         }
         const std::string_view value = argv[++i];
         std::optional<long long> number;
-        if (flag == "--games" && (number = ParseNumber(value, 1, 1'000'000'000))) {
+        if (flag == "--games" && (number = pulograd::NumberArgument(value, 1, 1'000'000'000))) {
             options.games = *number;
-        } else if (flag == "--players" && (number = ParseNumber(value, 2, 4))) {
+        } else if (flag == "--players" && (number = pulograd::NumberArgument(value, 2, 4))) {
             options.players = static_cast<std::int32_t>(*number);
-        } else if (flag == "--human" && (number = ParseNumber(value, 1, 4))) {
+        } else if (flag == "--human" && (number = pulograd::NumberArgument(value, 1, 4))) {
             options.human = static_cast<std::int32_t>(*number);
-        } else if (flag == "--seed" && (number = ParseNumber(value, 0, INT64_MAX))) {
+        } else if (flag == "--seed" && (number = pulograd::NumberArgument(value, 0, INT64_MAX))) {
             options.seed = static_cast<std::uint64_t>(*number);
         } else {
             return std::nullopt;

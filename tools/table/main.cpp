@@ -8,6 +8,7 @@
 #include "players/computerplayer.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
+#include "tools/headless/numberargument.h"
 #include "tools/table/tabletrace.h"
 
 #include <QCoreApplication>
@@ -53,19 +54,6 @@ struct Options {
     bool timing = false;
 };
 
-std::optional<long long> Number(std::string_view text, long long low, long long high) {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(std::string(text), &used);
-        if (used != text.size() || value < low || value > high) {
-            return std::nullopt;
-        }
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<Options> Parse(int argc, char** argv) {
     if (argc < 2) {
         return std::nullopt;
@@ -100,21 +88,23 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.table = value;
         } else if (flag == "--address" && !options.host) {
             options.address = value;
-        } else if (flag == "--port" && (number = Number(text, 1, 65535))) {
+        } else if (flag == "--port" && (number = NumberArgument(text, 1, 65535))) {
             options.port = static_cast<std::uint16_t>(*number);
-        } else if (flag == "--colour" && options.host && (number = Number(text, 0, 4))) {
+        } else if (flag == "--colour" && options.host && (number = NumberArgument(text, 0, 4))) {
             options.colour = static_cast<PlayerColour>(*number);
         } else if (flag == "--give" && options.host) {
             const qsizetype equals = value.lastIndexOf(QLatin1Char('='));
             if (equals <= 0 ||
-                !(number =
-                      Number(text.substr(static_cast<std::size_t>(text.rfind('=') + 1)), 0, 4))) {
+                !(number = NumberArgument(
+                      text.substr(static_cast<std::size_t>(text.rfind('=') + 1)), 0, 4))) {
                 return std::nullopt;
             }
             options.give[value.first(equals)] = static_cast<PlayerColour>(*number);
-        } else if (flag == "--start-with" && options.host && (number = Number(text, 1, 10))) {
+        } else if (flag == "--start-with" && options.host &&
+                   (number = NumberArgument(text, 1, 10))) {
             options.startWith = static_cast<std::int32_t>(*number);
-        } else if (flag == "--seed" && options.host && (number = Number(text, 0, INT64_MAX))) {
+        } else if (flag == "--seed" && options.host &&
+                   (number = NumberArgument(text, 0, INT64_MAX))) {
             options.seed = static_cast<std::uint64_t>(*number);
         } else if (flag == "--chat" && !options.host) {
             options.chat.push_back(value);
