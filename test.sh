@@ -7,12 +7,14 @@ install_missing_packages
 build_pulograd
 build_pulograd_sanitized
 
+# Each test sets its own time limit; --timeout is the limit of any that does not.
+ctest_options=(--output-on-failure --parallel "$(nproc)" --timeout 240)
 failed=0
 echo "== Tests of the plain build"
-ctest --test-dir "$PULOGRAD_BUILD" --output-on-failure --parallel "$(nproc)" || failed=1
+ctest --test-dir "$PULOGRAD_BUILD" "${ctest_options[@]}" || failed=1
 echo "== Tests of the sanitized build"
 (
     export_sanitizer_options
-    ctest --test-dir "$PULOGRAD_SANITIZED_BUILD" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$PULOGRAD_SANITIZED_BUILD" "${ctest_options[@]}"
 ) || failed=1
 exit "$failed"

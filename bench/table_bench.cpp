@@ -3,23 +3,22 @@
 // guest, the mean and worst time from the host's "MOVE+" to its arrival there.
 
 #include "tests/net/loopback.h"
+#include "tests/net/toolprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringList>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int RunLimitMs = 300000;
+using namespace std::chrono_literals;
+
+constexpr auto RunLimit = 300s;
 
 // The times of the lines that begin with `prefix`, in microseconds of the monotonic clock.
 std::vector<long long> Times(const QByteArray& out, const QByteArray& prefix) {
@@ -35,45 +34,51 @@ std::vector<long long> Times(const QByteArray& out, const QByteArray& prefix) {
 } // namespace
 
 int main(int argc, char** argv) {
+    using pulograd::testing::ToolProcess;
     QCoreApplication application(argc, argv);
     const QString tool = QCoreApplication::applicationDirPath() + "/../tools/pulograd-table";
-    const QString port = QString::number(pulograd::testing::FreePort());
     const QStringList names{"yellow", "green", "blue"};
 
     QElapsedTimer clock;
     clock.start();
-    QProcess host;
-    host.start(tool, {"host",         "--name", "host",     "--table", "bench",
-                      "--port",       port,     "--colour", "1",       "--give",
-                      "yellow=2",     "--give", "green=3",  "--give",  "blue=4",
-                      "--start-with", "4",      "--seed",   "2024",    "--timing"});
-    if (!host.waitForReadyRead(RunLimitMs)) {
-        std::fprintf(stderr, "the host did not open its table\n");
+    ToolProcess host(tool, {"host",         "--name", "host",     "--table", "bench",
+                            "--port",       "0",      "--colour", "1",       "--give",
+                            "yellow=2",     "--give", "green=3",  "--give",  "blue=4",
+                            "--start-with", "4",      "--seed",   "2024",    "--timing"});
+    std::optional<QByteArray> port;
+    pulograd::testing::WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); },
+                               RunLimit);
+    if (!port) {
+        std::fprintf(stderr, "the host did not open its table\n%s", host.Report().c_str());
         return 1;
     }
-    std::vector<std::unique_ptr<QProcess>> guests;
+    std::vector<std::unique_ptr<ToolProcess>> guests;
     for (const QString& name : names) {
-        auto guest = std::make_unique<QProcess>();
-        guest->start(
-            tool, {"join", "--name", name, "--address", "127.0.0.1", "--port", port, "--timing"});
-        guests.push_back(std::move(guest));
+        guests.push_back(std::make_unique<ToolProcess>(
+            tool, QStringList{"join", "--name", name, "--address", "127.0.0.1", "--port",
+                              QString::fromLatin1(*port), "--timing"}));
     }
-    bool finished = true;
-    for (auto& guest : guests) {
-        finished = guest->waitForFinished(RunLimitMs) && guest->exitCode() == 0 && finished;
-    }
-    finished = host.waitForFinished(RunLimitMs) && host.exitCode() == 0 && finished;
+    const auto ended = [&] {
+        return host.Ended() && std::all_of(guests.begin(), guests.end(),
+                                           [](auto& guest) { return guest->Ended(); });
+    };
+    const bool finished = pulograd::testing::WaitFor(ended, RunLimit);
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    if (!finished) {
-        std::fprintf(stderr, "the game did not end well\n");
+    host.Stop();
+    bool played = finished && host.Code() == 0;
+    for (auto& guest : guests) {
+        guest->Stop();
+        played = played && guest->Code() == 0;
+    }
+    if (!played) {
+        std::fprintf(stderr, "the game did not end well\n%s", host.Report().c_str());
         return 1;
     }
 
-    const std::vector<long long> sent = Times(host.readAllStandardOutput(), "sent-move ");
+    const std::vector<long long> sent = Times(host.Out(), "sent-move ");
     std::printf("game_seconds=%.3f moves=%zu\n", seconds, sent.size());
     for (std::size_t i = 0; i < guests.size(); ++i) {
-        const std::vector<long long> arrived =
-            Times(guests[i]->readAllStandardOutput(), "got-move ");
+        const std::vector<long long> arrived = Times(guests[i]->Out(), "got-move ");
         const std::size_t count = std::min(sent.size(), arrived.size());
         long long total = 0;
         long long worst = 0;

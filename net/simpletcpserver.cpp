@@ -79,6 +79,11 @@ void TSimpleTCPServer::SetListen(bool value) {
         ReportError(fd, error);
         return;
     }
+    // Port 0 asks the system for a free port: from now on Port tells which one it gave.
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port_ = ntohs(address.sin_port);
+    }
     socketHandle_ = fd;
     Watch(fd, SocketWatch::Mode::Listening);
     listen_ = true;

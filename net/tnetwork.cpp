@@ -96,6 +96,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
             ui_.ShowMessage(NoTableText);
             return;
         }
+        listeningPort_ = sockets->Port();
         HostSockets* link = sockets.get();
         link->OnOpened = [this](ConnectionId id) { ClientConnected(id); };
         link->OnReceived = [this](ConnectionId id, const QByteArray& bytes) {

@@ -47,6 +47,9 @@ class TNetwork : public NetworkTable {
     // NetworkMode() equals the mode and the local game has become a network game; otherwise it
     // stays 0 and the owner releases the session.
     void Create(std::int32_t mode, std::uint16_t port = TablePort);
+    // The port a table opened by Create listens on: the one asked for, or the one the system
+    // chose for port 0. 0 for any other session.
+    std::uint16_t ListeningPort() const { return listeningPort_; }
     // The same without dialogs and sockets: opens a table over `link`, or sits down at one that
     // was joined with the given results (the bytes after the user table go on to the game phase).
     void OpenTable(const TableSettings& settings, std::unique_ptr<HostLink> link);
@@ -186,6 +189,7 @@ class TNetwork : public NetworkTable {
     bool processing_ = false;
 
     std::unique_ptr<HostLink> hostLink_;
+    std::uint16_t listeningPort_ = 0;
     std::map<ConnectionId, Guest> guests_;
     QTimer tickTimer_;
     bool hostTurnsRunning_ = false;

@@ -108,7 +108,8 @@ void Say(TfrmChat& chat, const QString& text) {
 class TableSessionTest : public ::testing::Test {
   protected:
     NetWindow window;
-    std::uint16_t port = FreePort();
+    // The port the table listens on once it is open: one the system chose.
+    std::uint16_t port = 0;
 
     void SetUp() override {
         window.Table().SetTablePort(port);
@@ -133,7 +134,7 @@ class TableSessionTest : public ::testing::Test {
             }
         });
         window.MenuItem(command)->trigger();
-        Settle(50ms);
+        EXPECT_TRUE(RunQueuedEvents());
         return opened;
     }
 };
@@ -192,6 +193,8 @@ TEST_F(TableSessionTest, OpeningATableEndsTheLocalGameAndLeavingItHandsTheGameBa
     StartLocalGame();
     OpenTable(window, QStringLiteral("Иван+"), QStringLiteral("Вечерна;"));
     ASSERT_NE(window.Session(), nullptr);
+    port = window.Session()->ListeningPort();
+    ASSERT_NE(port, 0);
     EXPECT_EQ(window.Session()->NetworkMode(), 1);
     EXPECT_FALSE(window.NetworkMenu()->isEnabled());
     EXPECT_EQ(window.game().ColourToMove, NetworkColour);
@@ -222,6 +225,7 @@ TEST_F(TableSessionTest, OpeningATableEndsTheLocalGameAndLeavingItHandsTheGameBa
 TEST_F(TableSessionTest, TheBossKeyLeavesTheTableAndEndsAtOnceKeepingNothing) {
     OpenTable(window, QStringLiteral("Иван"), QStringLiteral("Маса"));
     ASSERT_NE(window.Session(), nullptr);
+    port = window.Session()->ListeningPort();
     RawSocket guest = RawSocket::Connect(port);
     ASSERT_TRUE(WaitFor([&] { return !guest.Receive().isEmpty(); }));
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -311,11 +315,10 @@ std::vector<std::int32_t> Board(const Game& game) {
 }
 
 TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressingPawns) {
-    const std::uint16_t port = FreePort();
     NetWindow host;
     NetWindow guest;
+    host.Table().SetTablePort(0);
     for (NetWindow* window : {&host, &guest}) {
-        window->Table().SetTablePort(port);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -324,6 +327,7 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
 
     OpenTable(host, hostName, QStringLiteral("Вечерна"));
     ASSERT_NE(host.Session(), nullptr);
+    guest.Table().SetTablePort(host.Session()->ListeningPort());
     JoinTable(guest, guestName);
     ASSERT_NE(guest.Session(), nullptr);
     EXPECT_EQ(guest.Session()->NetworkMode(), 2);

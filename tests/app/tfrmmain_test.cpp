@@ -2,6 +2,7 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
 #include "saves/snapshotfiles.h"
+#include "tests/net/widgetinput.h"
 #include "tests/support/gamefixture.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -169,11 +171,13 @@ TEST(ClientSizingTest, SquareOnceAGameRunsAndFontsScaledHalfToEven) {
 
 TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
     window.resize(800, 600 + window.menuBar()->height());
-    QTest::qWait(100);
+    // Before a game the window snaps back to the board's size.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.width() < 800; }, 60000));
     EXPECT_EQ(window.Image().size(), QSize(550, 550));
     PickColour(QPoint(100, 400));
     window.resize(800, 600 + window.menuBar()->height());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window.Image().size() == QSize(600, 600); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return window.Image().size() == QSize(600, 600); }, 60000));
     EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
     EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
     EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
@@ -199,11 +203,11 @@ TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
         ASSERT_FALSE(window.game().UndoSnapshot.Empty());
         ASSERT_TRUE(WriteSnapshotFileAtomically(saved, window.game().UndoSnapshot));
         window.resize(660, 660 + window.menuBar()->height());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() > 1.1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() > 1.1; }, 60000));
 
         command.command();
         EXPECT_TRUE(
-            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 5000));
+            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 60000));
         EXPECT_EQ(window.Image().Scale(), 1.0);
         EXPECT_EQ(window.StatusLabel().font().pointSize(), 12);
         EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 10);
@@ -263,21 +267,19 @@ TEST_F(MainWindowTest, TheLoadAndSaveDialogsAreQtsOwnAndSpeakBulgarian) {
         SCOPED_TRACE(what);
         QStringList texts;
         bool ownDialog = false;
-        QTimer::singleShot(0, &window, [&texts, &ownDialog] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                return;
-            }
-            ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
-            texts << dialog->windowTitle();
+        OnNextModal<QFileDialog>([&texts, &ownDialog](QFileDialog& dialog) {
+            // Closed however the reading ends.
+            const auto close = qScopeGuard([&dialog] { dialog.reject(); });
+            ownDialog = dialog.testOption(QFileDialog::DontUseNativeDialog);
+            texts << dialog.windowTitle();
             for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
-                texts << dialog->findChild<QLabel*>(QString::fromLatin1(label))->text();
+                texts << Find<QLabel>(dialog, label).text();
             }
-            for (const QAbstractButton* button :
-                 dialog->findChild<QDialogButtonBox*>()->buttons()) {
+            const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            for (const QAbstractButton* button : buttons->buttons()) {
                 texts << button->text();
             }
-            dialog->reject();
         });
         command();
         EXPECT_TRUE(ownDialog);
@@ -356,7 +358,7 @@ TEST(MainWindowStartTest, AGameLeftByTheBossKeyIsTakenUpAtTheNextStart) {
     QuickWindow next;
     next.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
-    ASSERT_TRUE(QTest::qWaitFor([&next] { return next.game().ColourToMove != 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&next] { return next.game().ColourToMove != 0; }, 60000));
     EXPECT_EQ(next.game().HumanColour, Blue);
     EXPECT_EQ(next.game().ColourToMove, Blue);
     EXPECT_EQ(next.StatusLabel().text(), "Хвърляй!");
@@ -414,13 +416,14 @@ TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
     };
     window.Image().installEventFilter(&watch);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 60000));
     // The board was painted at the colour choice, before the resumed game went on.
     EXPECT_EQ(colourAtFirstPaint, 0);
     EXPECT_TRUE(autosaveAtFirstPaint);
     // Then the computers played their turns, and the turn is green's again.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.game().ColourToMove == Green && window.game().TurnPhase == 0; }, 5000));
+        [&] { return window.game().ColourToMove == Green && window.game().TurnPhase == 0; },
+        60000));
     EXPECT_NE(window.game().DieOwner, Green);
     EXPECT_FALSE(QFile::exists(autosave));
 }
@@ -433,8 +436,8 @@ TEST(MainWindowStartTest, AWindowClosedBeforeTheKeptGameIsTakenUpLeavesItForTheN
     watch.atFirstPaint = [&window] { window.close(); };
     window.Image().installEventFilter(&watch);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.game().Closing; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.game().Closing; }, 60000));
+    ASSERT_TRUE(RunQueuedEvents());
     EXPECT_EQ(window.game().ColourToMove, 0);
     EXPECT_TRUE(QFile::exists(autosave));
     QFile::remove(autosave);

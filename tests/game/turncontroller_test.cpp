@@ -181,12 +181,15 @@ TEST_F(TurnControllerTest, NewGameDuringAComputerTurnOnlyDeletesTheAutosave) {
             EXPECT_EQ(game.ColourToMove, moving);
         }
     };
-    while (!tried) {
+    // The human's throws hand the turn on within a few rounds; the bound only stops a game that
+    // never does.
+    for (int round = 0; round < 1000 && !tried; ++round) {
         game.ImageClick();
         if (game.TurnPhase == 1) {
             game.PawnMouseDown(1, true);
         }
     }
+    ASSERT_TRUE(tried);
     EXPECT_EQ(window.autosaveDeletes, 1);
     EXPECT_TRUE(view.Lines("ResetBoardView").empty());
 }

@@ -35,7 +35,7 @@ struct ErrorReport {
     QString text;
 };
 
-using testing::FreePort;
+using testing::RefusingPort;
 using testing::WaitFor;
 
 // Processes events for a while, for what must not happen.
@@ -123,13 +123,14 @@ struct LoggedClient {
 class SimpleTcpTest : public ::testing::Test {
   protected:
     std::unique_ptr<TSimpleTCPServer> server = std::make_unique<TSimpleTCPServer>();
-    std::uint16_t port = FreePort();
+    // Where the server listens once Listen() has run: a port the system chose.
+    std::uint16_t port = 0;
     std::vector<std::string> serverEvents;
     std::vector<ErrorReport> serverErrors;
     std::vector<std::pair<TSimpleTCPClient*, QByteArray>> serverReads;
 
     SimpleTcpTest() {
-        server->SetPort(port);
+        server->SetPort(0);
         server->OnAccept = [this](TCustomSimpleSocket*, TSimpleTCPClient*, bool&) {
             serverEvents.push_back("accept");
         };
@@ -158,6 +159,8 @@ class SimpleTcpTest : public ::testing::Test {
     void Listen() {
         server->SetListen(true);
         ASSERT_TRUE(server->Listen());
+        port = server->Port();
+        ASSERT_NE(port, 0);
     }
 
     bool WaitForConnections(qsizetype count) {
@@ -243,11 +246,11 @@ TEST_F(SimpleTcpTest, ARejectedConnectionIsNotAnnouncedAndItsBytesReachNoConnect
     Listen();
     LoggedClient client(port);
     ASSERT_TRUE(client.Connect());
-    Settle();
-    EXPECT_TRUE(server->Connections().empty());
-    EXPECT_TRUE(serverEvents.empty());
     client.Send("hello");
     ASSERT_TRUE(WaitFor([&] { return !serverReads.empty(); }));
+    // The connection was accepted before its bytes were read, and announced nothing.
+    EXPECT_TRUE(server->Connections().empty());
+    EXPECT_EQ(serverEvents, std::vector<std::string>{"read hello"});
     EXPECT_EQ(serverReads[0],
               std::make_pair(static_cast<TSimpleTCPClient*>(nullptr), QByteArray("hello")));
 }
@@ -393,7 +396,8 @@ TEST_F(SimpleTcpTest, ReleasingComponentsRaisesNoDisconnectEvents) {
 }
 
 TEST_F(SimpleTcpTest, AClosedPortRefusesTheConnection) {
-    LoggedClient client(FreePort());
+    const RefusingPort refusing;
+    LoggedClient client(refusing.Port());
     client.client.SetConnected(true);
     const std::int32_t handle = client.client.SocketHandle();
     EXPECT_GE(handle, 0);
@@ -427,6 +431,7 @@ TEST_F(SimpleTcpTest, ConnectingWhileAConnectIsPendingDoesNothing) {
     client.client.SetConnected(true);
     EXPECT_EQ(client.client.SocketHandle(), handle);
     ASSERT_TRUE(WaitFor([&] { return client.client.Connected(); }));
+    ASSERT_TRUE(WaitForConnections(1));
     Settle();
     EXPECT_EQ(server->Connections().size(), 1);
 }
@@ -464,9 +469,10 @@ TEST_F(SimpleTcpTest, PortAndHostCannotChangeWhileOpen) {
 TEST_F(SimpleTcpTest, AllowedChangesCloseAndOpenAgain) {
     Listen();
     server->AllowChangeHostAndPortOnConnection = true;
-    const std::uint16_t newPort = FreePort();
-    server->SetPort(newPort);
+    server->SetPort(0);
     EXPECT_TRUE(server->Listen());
+    const std::uint16_t newPort = server->Port();
+    EXPECT_NE(newPort, port);
     LoggedClient client(port);
     client.client.SetConnected(true);
     ASSERT_TRUE(WaitFor([&] { return !client.errors.empty(); }));
@@ -519,9 +525,12 @@ TEST_F(SimpleTcpTest, NothingIsSentWithoutASocketOrWithoutBytes) {
     EXPECT_EQ(server->SendToClient(server->Connections()[0], "abc", 0), 0);
     QByteArray stream;
     EXPECT_EQ(client.client.ReceiveIntoStream(client.client.SocketHandle(), stream, 0), 0);
-    Settle();
-    EXPECT_TRUE(serverReads.empty());
-    EXPECT_TRUE(client.received.isEmpty());
+    // Bytes sent after them arrive first and alone.
+    client.Send("after");
+    server->SendToClient(server->Connections()[0], "back", 4);
+    ASSERT_TRUE(WaitFor([&] { return !serverReads.empty() && client.received.size() >= 4; }));
+    EXPECT_EQ(serverReads[0].second, QByteArray("after"));
+    EXPECT_EQ(client.received, QByteArray("back"));
     EXPECT_TRUE(client.errors.empty());
 }
 
@@ -534,7 +543,8 @@ TEST_F(SimpleTcpTest, AHandlerMayReleaseTheClientFromInsideOnError) {
     };
     auto* refused = new TSimpleTCPClient;
     refused->SetHost(Loopback);
-    refused->SetPort(FreePort());
+    const RefusingPort refusing;
+    refused->SetPort(refusing.Port());
     refused->OnError = release;
     const QPointer<TSimpleTCPClient> watched(refused);
     refused->SetConnected(true);
@@ -554,7 +564,8 @@ TEST_F(SimpleTcpTest, AnExceptionInAnEventIsPassedToTheProgramsHandler) {
     std::vector<QString> shown;
     TCustomSimpleSocket::SetExceptionHandler(
         [&](const QString& message) { shown.push_back(message); });
-    LoggedClient client(FreePort());
+    const RefusingPort refusing;
+    LoggedClient client(refusing.Port());
     client.client.OnError = nullptr;
     client.client.SetConnected(true);
     ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));

@@ -154,8 +154,9 @@ TEST(TableJoinTest, FailuresEndTheAttemptWithTheirCodes) {
 
     // Nobody listens: the connect fails as a socket error.
     {
+        const testing::RefusingPort refusing;
         LoggedJoin guest;
-        guest.join.Start(Loopback, testing::FreePort(), QStringLiteral("guest"));
+        guest.join.Start(Loopback, refusing.Port(), QStringLiteral("guest"));
         ASSERT_TRUE(WaitFor([&] { return guest.Finished(); }));
         EXPECT_EQ(guest.join.JoinStatus(), TableJoin::SocketFailed);
     }

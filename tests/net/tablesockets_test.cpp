@@ -54,10 +54,10 @@ struct Player {
 };
 
 TEST(TableSocketsTest, AHostAndAGuestPlayAWholeGameOverLoopbackAndTheTableOutlivesAReset) {
-    const std::uint16_t port = testing::FreePort();
     Player host(7, std::make_unique<RecordingTableUi>());
-    host.session->Create(1, port);
+    host.session->Create(1, 0);
     ASSERT_EQ(host.session->NetworkMode(), 1);
+    const std::uint16_t port = host.session->ListeningPort();
 
     // A peer that resets its connection before joining changes nothing.
     {
@@ -126,10 +126,10 @@ bool HasUser(const UserTable& users, const QByteArray& name) {
 }
 
 TEST(TableSocketsTest, HostilePeersChangeNothingForTheOthersAndTheTableStaysOpen) {
-    const std::uint16_t port = testing::FreePort();
     Player host(21, std::make_unique<RecordingTableUi>());
-    host.session->Create(1, port);
+    host.session->Create(1, 0);
     ASSERT_EQ(host.session->NetworkMode(), 1);
+    const std::uint16_t port = host.session->ListeningPort();
     Player guest(22, std::make_unique<JoiningUi>(QStringLiteral("guest"), port));
     guest.session->Create(2, port);
     ASSERT_EQ(guest.session->NetworkMode(), 2);
@@ -217,9 +217,10 @@ TEST(TableSocketsTest, HostilePeersChangeNothingForTheOthersAndTheTableStaysOpen
 }
 
 TEST(TableSocketsTest, MoreThanTenConnectionsThatHaveNotJoinedAreNotKept) {
-    const std::uint16_t port = testing::FreePort();
     Player host(31, std::make_unique<RecordingTableUi>());
-    host.session->Create(1, port);
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    const std::uint16_t port = host.session->ListeningPort();
     std::vector<RawSocket> waiting;
     for (int i = 0; i < TNetwork::MaxWaitingConnections; ++i) {
         waiting.push_back(RawSocket::Connect(port));
@@ -235,10 +236,11 @@ TEST(TableSocketsTest, MoreThanTenConnectionsThatHaveNotJoinedAreNotKept) {
 }
 
 TEST(TableSocketsTest, ATakenPortLeavesNoTableAndTellsThePlayer) {
-    const std::uint16_t port = testing::FreePort();
     Player first(1, std::make_unique<RecordingTableUi>());
-    first.session->Create(1, port);
+    first.session->Create(1, 0);
     ASSERT_EQ(first.session->NetworkMode(), 1);
+    const std::uint16_t port = first.session->ListeningPort();
+    ASSERT_NE(port, 0);
     Player second(2, std::make_unique<RecordingTableUi>());
     second.session->Create(1, port);
     EXPECT_EQ(second.session->NetworkMode(), 0);

@@ -1,10 +1,13 @@
 #include "loopback.h"
 #include "resplitproxy.h"
+#include "toolprocess.h"
 
-#include <QProcess>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,30 +17,17 @@ namespace {
 using namespace std::chrono_literals;
 
 // Generous: the sanitized build on a busy machine plays the one-byte game several times slower.
-constexpr int RunLimitMs = 300000;
+// It sits well inside the test's own time limit, so a game that loses its way is reported with
+// every process's error output.
+constexpr auto GameLimit = 400s;
 
-struct ToolRun {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QString out;
-    QString err;
-    int code = -1;
-};
-
-std::unique_ptr<ToolRun> Start(const QStringList& arguments) {
-    auto run = std::make_unique<ToolRun>();
-    run->process->start(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments);
-    EXPECT_TRUE(run->process->waitForStarted(RunLimitMs));
-    return run;
+// What is left of a deadline, for a wait.
+std::chrono::milliseconds Left(const QDeadlineTimer& deadline) {
+    return std::chrono::milliseconds(deadline.remainingTime());
 }
 
-void Finish(ToolRun& run) {
-    if (!run.process->waitForFinished(RunLimitMs)) {
-        run.process->kill();
-        run.process->waitForFinished(RunLimitMs);
-    }
-    run.out = QString::fromUtf8(run.process->readAllStandardOutput());
-    run.err = QString::fromUtf8(run.process->readAllStandardError());
-    run.code = run.process->exitStatus() == QProcess::NormalExit ? run.process->exitCode() : -1;
+std::unique_ptr<testing::ToolProcess> Start(const QStringList& arguments) {
+    return std::make_unique<testing::ToolProcess>(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments);
 }
 
 // The lines of the table's game: throws, moves, positions, places and the ending.
@@ -53,85 +43,111 @@ QStringList Trace(const QString& out) {
     return lines;
 }
 
-// Waits until the host prints its table line: it listens.
-bool WaitForTable(ToolRun& host) {
-    QString seen;
-    for (int i = 0; i < 600 && !seen.contains(QStringLiteral("table ")); ++i) {
-        host.process->waitForReadyRead(100);
-        seen += QString::fromUtf8(host.process->peek(1 << 16));
-    }
-    return seen.contains(QStringLiteral("table "));
+// The port a host opened its table on, once it has printed it; 0 when it never did.
+std::uint16_t WaitForTablePort(testing::ToolProcess& host, const QDeadlineTimer& deadline) {
+    std::optional<QByteArray> port;
+    testing::WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); },
+                     Left(deadline));
+    return port ? static_cast<std::uint16_t>(port->toUInt()) : 0;
 }
 
 TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
-    const std::uint16_t port = testing::FreePort();
-    std::unique_ptr<ToolRun> host =
+    const QDeadlineTimer deadline(GameLimit);
+    std::unique_ptr<testing::ToolProcess> host =
         Start({"host", "--name", QString::fromUtf8("Хост"), "--table", QString::fromUtf8("Маса"),
-               "--port", QString::number(port), "--colour", "1", "--give", "bytes=2", "--give",
-               "merged=3", "--start-with", "3", "--seed", "11", "--trace"});
-    ASSERT_TRUE(WaitForTable(*host));
-    testing::ResplitProxy proxy(port, 330s);
+               "--port", "0", "--colour", "1", "--give", "bytes=2", "--give", "merged=3",
+               "--start-with", "3", "--seed", "11", "--trace"});
+    const std::uint16_t port = WaitForTablePort(*host, deadline);
+    ASSERT_NE(port, 0) << host->Report();
+    testing::ResplitProxy proxy(port, GameLimit + 30s);
     const QString proxyPort = QString::number(proxy.Port());
-    std::unique_ptr<ToolRun> bytes =
+    std::unique_ptr<testing::ToolProcess> bytes =
         Start({"join", "--name", "bytes", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
                QString::fromUtf8("здравейте"), "--chat", QString::fromUtf8("CHAT+Хост+аз;съм"),
                "--trace"});
-    // The second guest joins once the first is in, so it gets the merging half of the proxy.
-    testing::WaitFor([] { return false; }, 300ms);
-    std::unique_ptr<ToolRun> merged = Start({"join", "--name", "merged", "--address", "127.0.0.1",
-                                             "--port", proxyPort, "--chat", "hello", "--trace"});
-    Finish(*bytes);
-    Finish(*merged);
-    Finish(*host);
-
-    for (const ToolRun* run : {host.get(), bytes.get(), merged.get()}) {
-        EXPECT_EQ(run->code, 0) << run->err.toStdString();
-        EXPECT_TRUE(run->err.isEmpty()) << run->err.toStdString();
+    // The second guest sits down once the host has heard the first one's lines, so it gets the
+    // merging half of the proxy and the lines come before it.
+    ASSERT_TRUE(testing::WaitFor(
+        [&] {
+            return host->OutText().contains(QString::fromUtf8("bytes> CHATХостазсъм\n")) ||
+                   host->Ended() || bytes->Ended();
+        },
+        Left(deadline)))
+        << host->Report() << bytes->Report();
+    ASSERT_FALSE(host->Ended()) << host->Report() << bytes->Report();
+    std::unique_ptr<testing::ToolProcess> merged =
+        Start({"join", "--name", "merged", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
+               "hello", "--trace"});
+    const std::vector<testing::ToolProcess*> seats{host.get(), bytes.get(), merged.get()};
+    const bool ended = testing::WaitFor(
+        [&] {
+            return std::all_of(seats.begin(), seats.end(),
+                               [](testing::ToolProcess* seat) { return seat->Ended(); });
+        },
+        Left(deadline));
+    for (testing::ToolProcess* seat : seats) {
+        seat->Stop();
     }
-    const QStringList hostTrace = Trace(host->out);
+    ASSERT_TRUE(ended) << host->Report() << bytes->Report() << merged->Report();
+
+    for (const testing::ToolProcess* run : seats) {
+        EXPECT_EQ(run->Code(), 0) << run->Report();
+        EXPECT_TRUE(run->Err().isEmpty()) << run->Report();
+    }
+    const QStringList hostTrace = Trace(host->OutText());
     ASSERT_GT(hostTrace.size(), 100);
     // Every seat tells the same game; only the last line, each seat's own ending, may differ.
-    for (const ToolRun* guest : {bytes.get(), merged.get()}) {
-        const QStringList trace = Trace(guest->out);
+    for (const testing::ToolProcess* guest : {bytes.get(), merged.get()}) {
+        const QStringList trace = Trace(guest->OutText());
         ASSERT_EQ(trace.size(), hostTrace.size());
         EXPECT_EQ(trace.mid(0, trace.size() - 1), hostTrace.mid(0, hostTrace.size() - 1));
     }
     // Each seat won exactly when its colour finished first.
-    const std::pair<const ToolRun*, const char*> seats[] = {
+    const std::pair<const testing::ToolProcess*, const char*> places[] = {
         {host.get(), "place 1 1"}, {bytes.get(), "place 2 1"}, {merged.get(), "place 3 1"}};
-    for (const auto& [run, first] : seats) {
+    for (const auto& [run, first] : places) {
         const bool won = hostTrace.contains(QLatin1String(first));
-        EXPECT_EQ(Trace(run->out).back(),
+        EXPECT_EQ(Trace(run->OutText()).back(),
                   won ? QStringLiteral("end won") : QStringLiteral("end lost"));
     }
     // Every chat line reached every seat at the table under its sender's real name, cleaned of
     // separators; the second guest sat down after the first one's lines.
-    for (const ToolRun* run : {host.get(), bytes.get(), merged.get()}) {
-        const QStringList lines = run->out.split(QLatin1Char('\n'));
+    for (const testing::ToolProcess* run : seats) {
+        const QStringList lines = run->OutText().split(QLatin1Char('\n'));
         if (run != merged.get()) {
             EXPECT_TRUE(lines.contains(QString::fromUtf8("bytes> здравейте")));
             EXPECT_TRUE(lines.contains(QString::fromUtf8("bytes> CHATХостазсъм")));
         }
         EXPECT_TRUE(lines.contains(QStringLiteral("merged> hello")));
-        EXPECT_FALSE(run->out.contains(QString::fromUtf8("Хост> аз")));
+        EXPECT_FALSE(run->OutText().contains(QString::fromUtf8("Хост> аз")));
     }
 }
 
+// Waits for a tool that must end by itself; whether it did.
+bool Ends(testing::ToolProcess& run, const QDeadlineTimer& deadline) {
+    const bool ended = testing::WaitFor([&] { return run.Ended(); }, Left(deadline));
+    run.Stop();
+    return ended;
+}
+
 TEST(TableToolTest, BadArgumentsAndAFailedJoinHaveTheirExitCodes) {
+    const QDeadlineTimer deadline(GameLimit);
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"sit"}, QStringList{"host", "--name", "x"},
           QStringList{"join", "--name", "x"},
           QStringList{"host", "--name", "x", "--table", "t", "--colour", "7"},
           QStringList{"join", "--name", "x", "--address", "127.0.0.1", "--port", "0"}}) {
-        std::unique_ptr<ToolRun> run = Start(arguments);
-        Finish(*run);
-        EXPECT_EQ(run->code, 2) << arguments.join(' ').toStdString();
+        std::unique_ptr<testing::ToolProcess> run = Start(arguments);
+        ASSERT_TRUE(Ends(*run, deadline)) << run->Report();
+        EXPECT_EQ(run->Code(), 2) << run->Report();
     }
-    std::unique_ptr<ToolRun> run = Start({"join", "--name", "x", "--address", "127.0.0.1", "--port",
-                                          QString::number(testing::FreePort())});
-    Finish(*run);
-    EXPECT_EQ(run->code, 1);
-    EXPECT_FALSE(run->err.isEmpty());
+    const testing::RefusingPort refusing;
+    std::unique_ptr<testing::ToolProcess> run =
+        Start({"join", "--name", "x", "--address", "127.0.0.1", "--port",
+               QString::number(refusing.Port())});
+    ASSERT_TRUE(Ends(*run, deadline)) << run->Report();
+    EXPECT_EQ(run->Code(), 1) << run->Report();
+    EXPECT_FALSE(run->Err().isEmpty());
 }
 
 } // namespace

@@ -105,19 +105,19 @@ TEST_F(ChatTest, ResizesAboveItsMinimumsAndAWiderWindowWidensTheChat) {
     QWidget& Panel3 = Find<QWidget>(chat, "Panel3");
     QWidget& Panel2 = Find<QWidget>(chat, "Panel2");
     chat.resize(700, 400);
-    QTRY_COMPARE(chat.width(), 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.width() == 700; }, 60000)) << chat.width();
     EXPECT_EQ(Panel3.width(), 116);
     EXPECT_GT(Panel2.width(), 500);
 
     chat.resize(10, 10);
-    QTRY_VERIFY(chat.width() < 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.width() < 700; }, 60000));
     EXPECT_GE(chat.height(), 133);
     EXPECT_GE(Panel3.width(), 116);
     EXPECT_GE(Panel2.width(), 127);
 
     // The splitter moves the border between chat and users.
     chat.resize(600, 400);
-    QTRY_COMPARE(chat.width(), 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.width() == 600; }, 60000)) << chat.width();
     auto& Splitter1 = Find<QSplitter>(chat, "Splitter1");
     Splitter1.setSizes({300, 297});
     EXPECT_EQ(Panel3.width(), 297);

@@ -181,9 +181,10 @@ TEST_F(ClientSettingsTest, EachFailureEndsInItsOwnSentenceAndTheDialogStaysOpen)
          TableJoin::NameTaken, "ePlayerName"},
     };
     std::vector<QString> sentences;
+    const RefusingPort refusing;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Open(c.refused ? FreePort() : listener.Port());
+        Open(c.refused ? refusing.Port() : listener.Port());
         Sit(QStringLiteral("Гост"), c.address);
         if (c.table) {
             c.table(*this);

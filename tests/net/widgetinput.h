@@ -4,15 +4,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace pulograd::testing {
 
@@ -66,9 +71,34 @@ void OnNextModal(const std::function<void(Window&)>& input) {
             ADD_FAILURE() << "no modal window opened";
             return;
         }
-        input(*window);
+        // A failure inside the input, an exception included, must not leave the window open: its
+        // event loop would hold the test until its time limit.
+        const QPointer<QWidget> opened(window);
+        const auto closeOnFailure = qScopeGuard([opened] {
+            if (!::testing::Test::HasFailure() || !opened || !opened->isVisible()) {
+                return;
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(opened.data())) {
+                dialog->done(QDialog::Rejected);
+            } else {
+                opened->close();
+            }
+        });
+        try {
+            input(*window);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "the input of a modal window failed: " << error.what();
+        }
     });
     poll->start();
+}
+
+// Runs what is queued now, zero timers included, however long a busy machine takes: what must not
+// follow from it has then had its chance. Whether that happened within a generous limit.
+inline bool RunQueuedEvents() {
+    const auto reached = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [reached] { *reached = true; });
+    return QTest::qWaitFor([reached] { return *reached; }, 60000);
 }
 
 inline void Click(QAbstractButton& button) {

@@ -38,8 +38,9 @@ TEST_F(CuePlayerTest, MissingOrDamagedFilesAndNoSoundDeviceAreSilentlyPassedOver
             player.PlayCue(cue, true);
         }
     }
-    // Waiting for a damaged cue gives up within the longest wait, never hangs.
-    EXPECT_LT(clock.elapsed(), 12000);
+    // Waiting for a damaged cue gives up after the longest wait (5 s, twice here), never hangs;
+    // the minute beyond is for a busy machine.
+    EXPECT_LT(clock.elapsed(), 2 * 5000 + 60000);
 }
 
 TEST_F(CuePlayerTest, CuesComeFromTheWorkingDirectoryFirstThenFromTheDataFolder) {

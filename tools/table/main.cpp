@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -88,7 +89,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.table = value;
         } else if (flag == "--address" && !options.host) {
             options.address = value;
-        } else if (flag == "--port" && (number = NumberArgument(text, 1, 65535))) {
+        } else if (flag == "--port" &&
+                   (number = NumberArgument(text, options.host ? 0 : 1, 65535))) {
             options.port = static_cast<std::uint16_t>(*number);
         } else if (flag == "--colour" && options.host && (number = NumberArgument(text, 0, 4))) {
             options.colour = static_cast<PlayerColour>(*number);
@@ -156,8 +158,13 @@ class ConsoleTable : public TableUi {
         // Flushed at once: whoever started the tool learns that the table is open.
         std::cout << "table " << caption.toStdString() << std::endl;
     }
-    void AddLine(const QString& line) override { std::cout << line.toStdString() << '\n'; }
-    void RefreshUserList(const UserTable&) override {
+    void AddLine(const QString& line) override { std::cout << line.toStdString() << std::endl; }
+    void RefreshUserList(const UserTable& users) override {
+        std::cout << "users";
+        for (std::int32_t i = 0; i < std::min(users.UserCount, MaxUsers); ++i) {
+            std::cout << ' ' << users.Users[static_cast<std::size_t>(i)].NameText().toStdString();
+        }
+        std::cout << std::endl;
         if (OnUsersChanged) {
             QTimer::singleShot(0, OnUsersChanged);
         }
@@ -209,11 +216,11 @@ int main(int argc, char** argv) {
     if (options.timing) {
         session.OnMoveSent = [](PlayerColour colour, std::int32_t number) {
             std::cout << "sent-move " << colour << ' ' << number << ' ' << MonotonicMicroseconds()
-                      << '\n';
+                      << std::endl;
         };
         session.OnMoveArrived = [](const QByteArray& message) {
             std::cout << "got-move " << message.sliced(5).replace('+', ' ').toStdString() << ' '
-                      << MonotonicMicroseconds() << '\n';
+                      << MonotonicMicroseconds() << std::endl;
         };
     }
 
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.host) {
+        std::cout << "port " << session.ListeningPort() << std::endl;
         session.ColourClick(1, options.colour);
         ui.OnUsersChanged();
     } else {

@@ -16,10 +16,10 @@ class TableTrace : public GameObserver {
     TableTrace(const Game& game, std::ostream& out) : game_(game), out_(out) {}
 
     void DieSettled(PlayerColour colour, std::int32_t value) override {
-        out_ << "throw " << colour << ' ' << value << '\n';
+        out_ << "throw " << colour << ' ' << value << std::endl;
     }
     void MoveStarted(PlayerColour colour, std::int32_t number) override {
-        out_ << "move " << colour << ' ' << number << '\n';
+        out_ << "move " << colour << ' ' << number << std::endl;
     }
     void MoveSettled() override {
         out_ << "pos";
@@ -33,12 +33,12 @@ class TableTrace : public GameObserver {
         for (PlayerColour colour = Red; colour <= Blue; ++colour) {
             out_ << ' ' << game_.tools.Status(colour);
         }
-        out_ << '\n';
+        out_ << std::endl;
     }
     void PlaceGiven(PlayerColour colour, std::int32_t place) override {
-        out_ << "place " << colour << ' ' << place << '\n';
+        out_ << "place " << colour << ' ' << place << std::endl;
     }
-    void GameEnded(bool won) override { out_ << "end " << (won ? "won" : "lost") << '\n'; }
+    void GameEnded(bool won) override { out_ << "end " << (won ? "won" : "lost") << std::endl; }
 
   private:
     const Game& game_;
