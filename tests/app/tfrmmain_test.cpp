@@ -241,9 +241,16 @@ TEST_F(MainWindowTest, EscIsTheBossKeyAndClosesTheWindow) {
 }
 
 TEST_F(MainWindowTest, TheRightButtonOnTheBoardIsTheBossKeyToo) {
+    PickColour(QPoint(100, 400));
+    ASSERT_EQ(window.game().ColourToMove, Green);
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    QFile::remove(autosave);
     ClickOnBoard(QPoint(300, 300), Qt::RightButton);
     EXPECT_TRUE(window.game().Closing);
-    EXPECT_EQ(window.game().ColourToMove, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.game().ColourToMove, Green);
+    EXPECT_TRUE(QFile::exists(autosave));
+    QFile::remove(autosave);
 }
 
 TEST_F(MainWindowTest, AClosedWindowEndsTheTumblingAndStartsNoOtherThrow) {

@@ -102,14 +102,14 @@ struct Seat {
 class MemoryTable {
   public:
     std::int64_t clock = 0;
-    Seat host{1};
+    Seat host;
     MemoryHostLink* hostLink = nullptr;
     std::vector<std::unique_ptr<Seat>> guests;
     std::vector<MemoryGuestLink*> guestLinks;
     std::vector<ConnectionId> connections;
     std::vector<bool> bytewise;
 
-    MemoryTable() {
+    explicit MemoryTable(std::uint64_t hostSeed = 1) : host(hostSeed) {
         host.session.SetClock([this] { return clock; });
         auto link = std::make_unique<MemoryHostLink>();
         hostLink = link.get();

@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -575,11 +577,28 @@ TEST_F(SimpleTcpTest, AnExceptionInAnEventIsPassedToTheProgramsHandler) {
 
 TEST_F(SimpleTcpTest, TheLocalNameAndAddress) {
     EXPECT_EQ(server->LocalHostName(), QSysInfo::machineHostName());
+    // The answer is one of the name's IPv4 addresses, and empty only when it has none.
+    std::vector<QString> addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(QSysInfo::machineHostName().toLocal8Bit().constData(), nullptr, &hints,
+                      &found) == 0) {
+        for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+            char dotted[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr,
+                        dotted, sizeof dotted);
+            addresses.push_back(QString::fromLatin1(dotted));
+        }
+        ::freeaddrinfo(found);
+    }
     const QString address = server->LocalIP();
-    in_addr parsed{};
-    EXPECT_TRUE(address.isEmpty() ||
-                inet_pton(AF_INET, address.toLatin1().constData(), &parsed) == 1)
-        << address.toStdString();
+    if (addresses.empty()) {
+        EXPECT_TRUE(address.isEmpty()) << address.toStdString();
+    } else {
+        EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end())
+            << address.toStdString();
+    }
 }
 
 TEST_F(SimpleTcpTest, AtDesignTimeOnlyTheValuesAreStored) {

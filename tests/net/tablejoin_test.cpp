@@ -79,18 +79,32 @@ TEST(TableJoinTest, JoinsHoweverTheHostSplitsOrMergesItsReplies) {
         RawListener listener;
         LoggedJoin guest;
         guest.join.Start(Loopback, listener.Port(), QString::fromUtf8("Гост"));
+        // Every read of the guest is counted on its way to the attempt.
+        qsizetype received = 0;
+        std::int32_t reads = 0;
+        const TSimpleTCPClientIOEvent read = guest.client.OnRead;
+        guest.client.OnRead = [&](TCustomSimpleSocket* socket, const QByteArray& bytes) {
+            received += bytes.size();
+            ++reads;
+            read(socket, bytes);
+        };
         RawSocket host = AcceptAndGreet(listener, WriteGreeting());
         const QByteArray request = WriteJoinRequest(QString::fromUtf8("Гост"));
         EXPECT_EQ(ReadRequest(host, request.size()), request) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return received == WriteGreeting().size(); })) << c.name;
+        // Each piece is read before the next is sent, so each comes in a read of its own.
+        const std::int32_t readsBefore = reads;
         for (const QByteArray& piece : c.afterRequest) {
+            const qsizetype expected = received + piece.size();
             host.Send(piece);
+            ASSERT_TRUE(WaitFor([&] { return received == expected; })) << c.name;
         }
+        EXPECT_EQ(reads - readsBefore, static_cast<std::int32_t>(c.afterRequest.size())) << c.name;
         ASSERT_TRUE(WaitFor([&] { return guest.Finished(); })) << c.name;
         EXPECT_EQ(guest.join.JoinStatus(), TableJoin::Joined) << c.name;
         EXPECT_EQ(guest.join.JoinedTableName(), QString::fromUtf8("Маса")) << c.name;
         EXPECT_EQ(guest.join.Users(), TwoUsers()) << c.name;
         // The game messages that came with or right after the table are kept for the session.
-        WaitFor([&] { return guest.join.GamePhaseBytes().size() >= game.size(); }, 10s);
         EXPECT_EQ(guest.join.GamePhaseBytes(), game) << c.name;
         EXPECT_EQ(guest.texts, (std::vector<QString>{QString::fromUtf8("Пробвам да вляза..."),
                                                      QString::fromUtf8("Влизам...")}))

@@ -226,8 +226,18 @@ TEST(TableSocketsTest, MoreThanTenConnectionsThatHaveNotJoinedAreNotKept) {
         waiting.push_back(RawSocket::Connect(port));
         ReadUntil(waiting.back(), WriteGreeting());
     }
+    // The extra one is closed at once, without even the greeting.
     RawSocket extra = RawSocket::Connect(port);
-    EXPECT_TRUE(WaitFor([&] { return extra.PeerClosed(); }));
+    QByteArray toExtra;
+    EXPECT_TRUE(WaitFor([&] {
+        char buffer[256];
+        const ssize_t n = ::recv(extra.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            toExtra.append(buffer, n);
+        }
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }));
+    EXPECT_TRUE(toExtra.isEmpty()) << toExtra.toStdString();
     // Once one of them joins, there is room again.
     waiting.front().Send("Connect me+" + QByteArray(20, 'j'));
     ReadUntil(waiting.front(), "USERSINFO+");

@@ -2,7 +2,13 @@
 #include "net/gamereader.h"
 #include "net/windows1251.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace pulograd {
 namespace {
@@ -68,25 +74,65 @@ TEST(TNetworkTest, AColourNobodyHoldsIsPlayedByTheHostAfterEveryThrow) {
     EXPECT_FALSE(table.host.session.Busy());
 }
 
+// The places the trace tells, in order: colour and place.
+std::vector<std::pair<PlayerColour, std::int32_t>> PlacesOf(const std::string& trace) {
+    std::vector<std::pair<PlayerColour, std::int32_t>> places;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        PlayerColour colour = 0;
+        std::int32_t place = 0;
+        if (std::sscanf(line.c_str(), "place %d %d", &colour, &place) == 2) {
+            places.emplace_back(colour, place);
+        }
+    }
+    return places;
+}
+
 TEST(TNetworkTest, TheGameEndsWhenEveryColourAPersonHoldsHasFinished) {
-    MemoryTable table;
-    table.host.session.ColourClick(1, Blue);
-    table.host.session.NewGameClick();
-    ASSERT_TRUE(table.PlayToTheEnd());
-    std::int32_t finished = 0;
-    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        finished += table.host.game.tools.Status(colour) > 0;
+    struct Case {
+        std::uint64_t seed;
+        std::vector<PlayerColour> held;
+    };
+    bool endedByTheHeld = false;
+    bool endedByAThirdPlace = false;
+    for (const Case& c : {Case{1, {Blue}}, Case{2, {Red}}, Case{3, {Yellow}}, Case{4, {Green}},
+                          Case{5, {Blue}}, Case{6, {Red, Green}}, Case{7, {Yellow, Blue}},
+                          Case{8, {Red, Yellow}}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        MemoryTable table(c.seed);
+        table.host.session.ColourClick(1, c.held.front());
+        if (c.held.size() > 1) {
+            ASSERT_EQ(table.Join(QStringLiteral("guest")), 0);
+            table.host.session.ColourClick(2, c.held.back());
+        }
+        table.host.session.NewGameClick();
+        ASSERT_TRUE(table.PlayToTheEnd());
+        // The game ends at the first place after which no held colour is still racing, or at the
+        // third place, whichever comes first, and at no other.
+        const std::string trace = TraceOf(table.host);
+        const auto places = PlacesOf(trace);
+        std::size_t heldFinished = 0;
+        std::size_t ending = places.size();
+        for (std::size_t i = 0; i < places.size() && ending == places.size(); ++i) {
+            const auto [colour, place] = places[i];
+            heldFinished += std::count(c.held.begin(), c.held.end(), colour);
+            if (heldFinished == c.held.size() || place == 3) {
+                ending = i;
+                (heldFinished == c.held.size() ? endedByTheHeld : endedByAThirdPlace) = true;
+            }
+        }
+        ASSERT_EQ(ending + 1, places.size()) << trace;
+        EXPECT_TRUE(trace.ends_with(table.host.game.tools.Status(c.held.front()) == 1
+                                        ? "end won\n"
+                                        : "end lost\n"));
+        for (Seat* seat : table.Seats()) {
+            EXPECT_TRUE(seat->game.GameOver);
+            EXPECT_EQ(seat->game.tools.ColourStatus, table.host.game.tools.ColourStatus);
+        }
     }
-    // Either three colours finished, or blue did and the game stopped right there.
-    const std::string trace = TraceOf(table.host);
-    const std::string lastPlace = trace.substr(trace.rfind("place "));
-    if (table.host.game.tools.Status(Blue) > 0) {
-        EXPECT_TRUE(lastPlace.starts_with("place 4 ")) << lastPlace;
-        EXPECT_TRUE(
-            trace.ends_with(table.host.game.tools.Status(Blue) == 1 ? "end won\n" : "end lost\n"));
-    } else {
-        EXPECT_EQ(finished, 3);
-    }
+    // The cases reach both endings.
+    EXPECT_TRUE(endedByTheHeld);
+    EXPECT_TRUE(endedByAThirdPlace);
 }
 
 TEST(TNetworkTest, ANewGamePutsEveryPawnBackOnEverySeatEvenWhileAGameRuns) {
@@ -197,6 +243,33 @@ TEST(TNetworkTest, AConnectionThatDoesNotJoinInTenSecondsIsClosed) {
     table.Advance(2 * TNetwork::JoinTimeLimit);
     EXPECT_FALSE(
         table.hostLink->closed.contains(table.connections[static_cast<std::size_t>(joined)]));
+}
+
+TEST(TNetworkTest, AtMostTenConnectionsWaitToJoinAndAJoinOrALossMakesRoom) {
+    MemoryTable table;
+    const std::set<ConnectionId>& closed = table.hostLink->closed;
+    std::vector<ConnectionId> waiting;
+    for (int i = 0; i < TNetwork::MaxWaitingConnections; ++i) {
+        waiting.push_back(table.Connect());
+        EXPECT_EQ(table.hostLink->Take(waiting.back()), WriteGreeting());
+    }
+    EXPECT_TRUE(closed.empty());
+    const ConnectionId extra = table.Connect();
+    EXPECT_TRUE(closed.contains(extra));
+    // The first one joins: one more may wait, but not two.
+    table.host.session.ClientRead(waiting[0], WriteJoinRequest(QStringLiteral("first")));
+    table.Advance(HostReader::JoinNameWait + 10);
+    ASSERT_EQ(table.host.session.Users().UserCount, 2);
+    const ConnectionId afterJoin = table.Connect();
+    EXPECT_FALSE(closed.contains(afterJoin));
+    EXPECT_EQ(table.hostLink->Take(afterJoin), WriteGreeting());
+    EXPECT_TRUE(closed.contains(table.Connect()));
+    // One that goes away unjoined makes room too.
+    table.host.session.ClientDisconnected(waiting[1]);
+    const ConnectionId afterLoss = table.Connect();
+    EXPECT_FALSE(closed.contains(afterLoss));
+    EXPECT_TRUE(closed.contains(table.Connect()));
+    EXPECT_LT(table.clock, TNetwork::JoinTimeLimit);
 }
 
 TEST(TNetworkTest, TheColourOfAPersonWhoLeavesWhileItMustMoveIsPlayedByTheHost) {
