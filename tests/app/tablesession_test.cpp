@@ -7,6 +7,7 @@
 #include "tests/net/widgetinput.h"
 #include "view/tfrmgameover.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -233,6 +234,59 @@ TEST_F(TableSessionTest, TheBossKeyLeavesTheTableAndEndsAtOnceKeepingNothing) {
     EXPECT_EQ(window.Session(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(window.Files().AutosavePath()));
     EXPECT_TRUE(WaitFor([&] { return guest.PeerClosed(); }));
+}
+
+// A table's host played by hand over a raw socket.
+class RawHost {
+  public:
+    RawListener listener;
+    RawSocket socket;
+
+    // Sits `window` down at this table under `name`, holding `colour`.
+    void Seat(NetWindow& window, const QString& name, PlayerColour colour) {
+        window.Table().SetTablePort(listener.Port());
+        OnNextModal<TfrmClientSettings>([this, name, colour](TfrmClientSettings& dialog) {
+            Type(Find<QLineEdit>(dialog, "ePlayerName"), name);
+            Type(Find<QLineEdit>(dialog, "eTableAddr"), Loopback);
+            Click(Find<QPushButton>(dialog, "btOk"));
+            ASSERT_TRUE(WaitFor([&] { return (socket = listener.Accept()).Valid(); }));
+            socket.Send(WriteGreeting());
+            const QByteArray request = WriteJoinRequest(name);
+            QByteArray received;
+            ASSERT_TRUE(WaitFor([&] {
+                received += socket.Receive();
+                return received.size() >= request.size();
+            }));
+            ASSERT_EQ(received, request);
+            UserTable users;
+            users.UserCount = 2;
+            users.Users[0].SetNameText(QStringLiteral("Домакин"));
+            users.Users[0].IsTableHost = 1;
+            users.Users[1].SetNameText(name);
+            users.Users[1].Colour = colour;
+            socket.Send(WriteAccepted(QStringLiteral("Маса")) + WriteUsersInfo(users));
+        });
+        window.MenuItem("miClient")->trigger();
+    }
+};
+
+TEST_F(TableSessionTest, TheBossKeyAtAGuestsTurnKeepsNothingThoughTheGameWasHandedBack) {
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window.Session(), nullptr);
+    ASSERT_EQ(window.game().HumanColour, Yellow);
+    // The game runs and the guest's colour is about to throw.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->GameStatus() == Yellow; }));
+    const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    QFile::remove(autosave);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Session(), nullptr);
+    // Leaving handed the running game back, so there was a position that could have been kept.
+    EXPECT_FALSE(window.game().CurrentSnapshot.Empty());
+    EXPECT_FALSE(QFile::exists(autosave));
+    EXPECT_TRUE(WaitFor([&] { return host.socket.PeerClosed(); }));
 }
 
 // Plays a network game on the windows as their players would: presses one of the local seat's

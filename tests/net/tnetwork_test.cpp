@@ -95,9 +95,9 @@ TEST(TNetworkTest, TheGameEndsWhenEveryColourAPersonHoldsHasFinished) {
     };
     bool endedByTheHeld = false;
     bool endedByAThirdPlace = false;
-    for (const Case& c : {Case{1, {Blue}}, Case{2, {Red}}, Case{3, {Yellow}}, Case{4, {Green}},
-                          Case{5, {Blue}}, Case{6, {Red, Green}}, Case{7, {Yellow, Blue}},
-                          Case{8, {Red, Yellow}}}) {
+    for (const Case& c :
+         {Case{1, {Blue}}, Case{2, {Red}}, Case{3, {Yellow}}, Case{4, {Green}}, Case{5, {Blue}},
+          Case{6, {Red, Green}}, Case{7, {Yellow, Blue}}, Case{8, {Red, Yellow}}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         MemoryTable table(c.seed);
         table.host.session.ColourClick(1, c.held.front());
@@ -122,9 +122,8 @@ TEST(TNetworkTest, TheGameEndsWhenEveryColourAPersonHoldsHasFinished) {
             }
         }
         ASSERT_EQ(ending + 1, places.size()) << trace;
-        EXPECT_TRUE(trace.ends_with(table.host.game.tools.Status(c.held.front()) == 1
-                                        ? "end won\n"
-                                        : "end lost\n"));
+        EXPECT_TRUE(trace.ends_with(
+            table.host.game.tools.Status(c.held.front()) == 1 ? "end won\n" : "end lost\n"));
         for (Seat* seat : table.Seats()) {
             EXPECT_TRUE(seat->game.GameOver);
             EXPECT_EQ(seat->game.tools.ColourStatus, table.host.game.tools.ColourStatus);
