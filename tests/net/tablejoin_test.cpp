@@ -4,6 +4,7 @@
 #include "net/tablemessages.h"
 #include "net/windows1251.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -182,6 +183,22 @@ TEST(TableJoinTest, FailuresEndTheAttemptWithTheirCodes) {
         ASSERT_TRUE(WaitFor([&] { return guest.Finished(); }));
         EXPECT_EQ(guest.join.JoinStatus(), TableJoin::HostNotFound);
     }
+}
+
+TEST(TableJoinTest, AHostThatGreetsButNeverAnswersIsLeftAtTheAttemptsOwnTimeLimit) {
+    RawListener listener;
+    LoggedJoin guest;
+    QElapsedTimer clock;
+    clock.start();
+    guest.join.Start(Loopback, listener.Port(), QStringLiteral("guest"));
+    RawSocket host = AcceptAndGreet(listener, WriteGreeting());
+    const QByteArray request = WriteJoinRequest(QStringLiteral("guest"));
+    EXPECT_EQ(ReadRequest(host, request.size()), request);
+    ASSERT_TRUE(WaitFor([&] { return guest.Finished(); }, 2 * 60s));
+    EXPECT_GE(clock.elapsed(), TableJoin::JoinTimeoutMs);
+    EXPECT_EQ(guest.finishes, std::vector<std::int32_t>{TableJoin::SocketFailed});
+    EXPECT_FALSE(guest.client.Connected());
+    EXPECT_TRUE(WaitFor([&] { return host.PeerClosed(); }));
 }
 
 TEST(TableJoinTest, ACancelledAttemptClosesTheConnectionAndReportsNothing) {

@@ -271,6 +271,75 @@ TEST(TNetworkTest, AtMostTenConnectionsWaitToJoinAndAJoinOrALossMakesRoom) {
     EXPECT_LT(table.clock, TNetwork::JoinTimeLimit);
 }
 
+// Plays until `colour`, which a guest holds, must move and every other colour is the host's
+// computer's; whether it came to that.
+bool UntilItMustMove(MemoryTable& table, PlayerColour colour) {
+    for (int i = 0; i < 1000; ++i) {
+        if (table.host.session.GameStatus() == colour && table.host.session.PlayerStatus() == 1) {
+            return true;
+        }
+        if (!table.Pump()) {
+            table.Advance(100);
+        }
+    }
+    return false;
+}
+
+TEST(TNetworkTest, AGuestHasAtMostSixtyFourMoveRequestsWaitingWhileTheHostIsBusy) {
+    for (const int before : {TNetwork::QueuedPerGuest - 1, TNetwork::QueuedPerGuest}) {
+        SCOPED_TRACE(before);
+        MemoryTable table;
+        table.Join(QStringLiteral("first"));
+        table.Join(QStringLiteral("second"));
+        table.host.session.ColourClick(2, Red);
+        table.host.session.NewGameClick();
+        ASSERT_TRUE(UntilItMustMove(table, Red));
+        const auto pawns = table.host.game.tools.Pawns;
+        const std::int32_t pick =
+            ChooseComputerPawn(table.host.game.tools, Red, table.host.game.DieValue);
+        ASSERT_NE(pick, 0);
+        // While the host is busy, the second guest asks for a move it may not make, and the
+        // first asks `before` times for one it may not make, then for the right one.
+        table.host.session.SetBusy(true);
+        table.host.session.ClientRead(table.connections[1], WriteMove(Yellow, 1));
+        QByteArray requests;
+        for (int i = 0; i < before; ++i) {
+            requests += WriteMove(Yellow, 1);
+        }
+        table.host.session.ClientRead(table.connections[0], requests + WriteMove(Red, pick));
+        table.host.session.SetBusy(false);
+        table.host.session.ProcessQueue();
+        // Within the limit the right one is made; past it, it was never queued.
+        const bool moved = table.host.game.tools.Pawns != pawns;
+        EXPECT_EQ(moved, before < TNetwork::QueuedPerGuest);
+        if (!moved) {
+            EXPECT_EQ(table.host.session.GameStatus(), Red);
+            EXPECT_EQ(table.host.session.PlayerStatus(), 1);
+            // Once the queue is empty the guest is heard again.
+            table.host.session.ClientRead(table.connections[0], WriteMove(Red, pick));
+            EXPECT_NE(table.host.game.tools.Pawns, pawns);
+        }
+    }
+}
+
+TEST(TNetworkTest, AGuestBreaksWhenMoreThanTheLimitOfTheTablesMessagesWaitUnread) {
+    for (const std::size_t waiting : {TNetwork::QueueLimit, TNetwork::QueueLimit + 1}) {
+        SCOPED_TRACE(waiting);
+        MemoryTable table;
+        table.Join(QStringLiteral("guest"));
+        Seat& guest = *table.guests[0];
+        guest.session.SetBusy(true);
+        QByteArray messages;
+        for (std::size_t i = 0; i < waiting; ++i) {
+            messages += WriteChat(QStringLiteral("host"), QStringLiteral("x"));
+        }
+        guest.session.GuestRead(messages);
+        EXPECT_EQ(guest.ended, waiting > TNetwork::QueueLimit);
+        EXPECT_EQ(guest.session.NetworkMode(), waiting > TNetwork::QueueLimit ? 0 : 2);
+        EXPECT_EQ(guest.ui.messages.size(), waiting > TNetwork::QueueLimit ? 1U : 0U);
+    }
+}
+
 TEST(TNetworkTest, TheColourOfAPersonWhoLeavesWhileItMustMoveIsPlayedByTheHost) {
     MemoryTable table;
     table.Join(QStringLiteral("guest"));
