@@ -70,10 +70,16 @@ TNetwork::~TNetwork() {
     }
     game_.SetNetworkTable(nullptr);
     // The local game comes back: it goes on from the network game's position when the local seat
-    // plays a colour in a game still running, else it starts afresh with the colour choice.
+    // plays a colour in a game still running, else it starts afresh with the colour choice. A
+    // colour that threw at the table and must move keeps that throw: the player's waits for a
+    // press, any other moves the pawn the computer's rules pick.
     if (IsColour(gameStatus_) && IsColour(game_.HumanColour) && !game_.GameOver) {
-        game_.TurnPhase = gameStatus_ == game_.HumanColour && playerStatus_ == 1 ? 1 : 0;
+        const bool mustMove = playerStatus_ == 1;
+        game_.TurnPhase = mustMove ? 1 : 0;
         game_.GiveTurn(gameStatus_);
+        if (mustMove && gameStatus_ != game_.HumanColour) {
+            game_.ComputerTurn();
+        }
     } else {
         game_.ResetGame(false);
     }
