@@ -3,8 +3,10 @@
 #include "net/tfrmclientsettings.h"
 #include "net/tfrmserversettings.h"
 #include "net/tnetwork.h"
+#include "players/computerplayer.h"
 #include "tests/net/loopback.h"
 #include "tests/net/widgetinput.h"
+#include "tools/table/tabletrace.h"
 #include "view/tfrmgameover.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace pulograd::testing {
 namespace {
@@ -40,6 +43,7 @@ class NetWindow : public TfrmMain {
         ProcessEvents();
     }
     std::int64_t Now() const override { return clock_; }
+    void Advance(std::int64_t milliseconds) { clock_ += milliseconds; }
 
     TNetwork* Session() { return Table().Session(); }
     TfrmChat& Chat() {
@@ -287,6 +291,98 @@ TEST_F(TableSessionTest, TheBossKeyAtAGuestsTurnKeepsNothingThoughTheGameWasHand
     EXPECT_FALSE(window.game().CurrentSnapshot.Empty());
     EXPECT_FALSE(QFile::exists(autosave));
     EXPECT_TRUE(WaitFor([&] { return host.socket.PeerClosed(); }));
+}
+
+TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeAndHeardMoving) {
+    std::vector<std::int32_t> cues;
+    window.BoardView().onCue = [&cues](std::int32_t cue, bool) { cues.push_back(cue); };
+    const auto chimes = [&cues] { return std::count(cues.begin(), cues.end(), 4); };
+    const auto prompted = [this] {
+        return window.StatusLabel().isVisible() && window.StatusLabel().text() == "Мести!";
+    };
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window.Session(), nullptr);
+    // Another colour's throw is no prompt.
+    host.socket.Send(WriteGameStatus(Red) + WritePlayerStatus(0) + WriteZar(2) +
+                     WritePlayerStatus(0));
+    // Yellow throws a six and must move.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1));
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->PlayerStatus() == 1; }));
+    ASSERT_TRUE(WaitFor(prompted));
+    EXPECT_EQ(chimes(), 0);
+
+    // The chime once the first reminder is due, then after the longer wait.
+    window.Advance(Game::FirstReminderAfter + 1);
+    ASSERT_TRUE(WaitFor([&] { return chimes() == 1; }));
+    window.Advance(Game::FirstReminderAfter);
+    window.Advance(Game::ReminderGrowth + 1);
+    ASSERT_TRUE(WaitFor([&] { return chimes() == 2; }));
+
+    // The pause shows itself over the prompt, and the prompt comes back after it.
+    window.MenuItem("miPause")->trigger();
+    ASSERT_TRUE(window.game().Paused);
+    EXPECT_EQ(window.StatusLabel().text(), "Пауза!");
+    window.MenuItem("miPause")->trigger();
+    ASSERT_FALSE(window.game().Paused);
+    ASSERT_TRUE(WaitFor(prompted));
+
+    // The pawn the player presses goes to the host, and the turn passing on ends the prompt.
+    const std::int32_t pick = ChooseComputerPawn(window.game().tools, Yellow, 6);
+    window.game().PawnMouseDown(pick, true);
+    QByteArray request;
+    ASSERT_TRUE(WaitFor([&] {
+        request += host.socket.Receive();
+        return request.contains(WriteMove(Yellow, pick));
+    }));
+    host.socket.Send(WriteMove(Yellow, pick) + WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return !prompted(); }));
+    EXPECT_EQ(window.game().tools.Pawn(Yellow, pick).state, Track);
+    const auto chimed = chimes();
+    window.Advance(10 * Game::ReminderGrowth);
+    host.socket.Send(WriteChat(QStringLiteral("Домакин"), QStringLiteral("край")));
+    ASSERT_TRUE(WaitFor([&] { return window.Memo().endsWith(QStringLiteral("Домакин> край")); }));
+    EXPECT_EQ(chimes(), chimed);
+}
+
+TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThatMove) {
+    std::ostringstream trace;
+    TableTrace observer(window.game(), trace);
+    window.game().SetObserver(&observer);
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window.Session(), nullptr);
+    // Red enters a pawn on a six, then throws a three and must move.
+    host.socket.Send(WriteGameStatus(Red) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1) + WriteMove(Red, 1) + WriteGameStatus(Red) +
+                     WritePlayerStatus(0) + WriteZar(3) + WritePlayerStatus(1));
+    ASSERT_TRUE(WaitFor([&] {
+        return window.Session()->PlayerStatus() == 1 && !window.Session()->Busy() &&
+               window.game().DieValue == 3;
+    }));
+    const std::int32_t square = window.game().tools.Pawn(Red, 1).square;
+    ASSERT_EQ(window.game().tools.Pawn(Red, 1).state, Track);
+    const auto atTheLoss = trace.str().size();
+
+    // The host goes away: the guest is told, leaves the table, and the game is its own again.
+    bool told = false;
+    OnNextModal<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text() == QStringLiteral("Връзката с масата се разпадна!");
+        box.accept();
+    });
+    host.socket.Close();
+    ASSERT_TRUE(WaitFor([&] { return window.Session() == nullptr; }));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(window.Table().Ui().Chat(), nullptr);
+    EXPECT_TRUE(window.NetworkMenu()->isEnabled());
+    // Red moves with the three it threw at the table, the pawn the computer's rules pick, and
+    // the turn comes round to the player.
+    ASSERT_TRUE(WaitFor([&] { return window.game().ColourToMove == Yellow; }));
+    EXPECT_TRUE(trace.str().substr(atTheLoss).starts_with("move 1 1\n")) << trace.str();
+    EXPECT_EQ(window.game().tools.Pawn(Red, 1).square, square + 3);
+    EXPECT_EQ(window.StatusLabel().text(), "Хвърляй!");
+    window.game().SetObserver(nullptr);
 }
 
 // Plays a network game on the windows as their players would: presses one of the local seat's
