@@ -121,7 +121,10 @@ void TableSession::PromptTick() {
         HidePrompt();
         return;
     }
+    // As in the game on one computer, the reminder starts afresh once the pause is over.
     if (game_.Paused) {
+        waitStart_ = window_.Now();
+        waitInterval_ = Game::FirstReminderAfter;
         return;
     }
     // While the move runs the prompt has done its work.
