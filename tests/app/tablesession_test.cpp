@@ -313,20 +313,42 @@ TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeA
     ASSERT_TRUE(WaitFor(prompted));
     EXPECT_EQ(chimes(), 0);
 
-    // The chime once the first reminder is due, then after the longer wait.
-    window.Advance(Game::FirstReminderAfter + 1);
-    ASSERT_TRUE(WaitFor([&] { return chimes() == 1; }));
+    // The prompt's tick puts "Мести!" back on a cleared status line: a tick has run once it is
+    // back, and with it whatever chime was due.
+    const auto afterATick = [&] {
+        window.SetStatusText({});
+        return WaitFor(prompted);
+    };
+    // The chime once the first reminder is due, then only after the longer wait.
     window.Advance(Game::FirstReminderAfter);
-    window.Advance(Game::ReminderGrowth + 1);
+    ASSERT_TRUE(afterATick());
+    EXPECT_EQ(chimes(), 0);
+    window.Advance(1);
+    ASSERT_TRUE(WaitFor([&] { return chimes() == 1; }));
+    window.Advance(Game::FirstReminderAfter + 1);
+    ASSERT_TRUE(afterATick());
+    EXPECT_EQ(chimes(), 1);
+    window.Advance(Game::ReminderGrowth);
     ASSERT_TRUE(WaitFor([&] { return chimes() == 2; }));
 
-    // The pause shows itself over the prompt, and the prompt comes back after it.
+    // The pause shows over the prompt and holds the chime; after it the reminder starts afresh.
     window.MenuItem("miPause")->trigger();
     ASSERT_TRUE(window.game().Paused);
     EXPECT_EQ(window.StatusLabel().text(), "Пауза!");
+    window.Advance(10 * Game::ReminderGrowth);
+    // Timers fire in the order they fall due: once this one has, so has the prompt's tick.
+    QTimer longerThanATick;
+    longerThanATick.setSingleShot(true);
+    longerThanATick.start(500);
+    ASSERT_TRUE(WaitFor([&] { return !longerThanATick.isActive(); }));
+    EXPECT_EQ(window.StatusLabel().text(), "Пауза!");
+    EXPECT_EQ(chimes(), 2);
     window.MenuItem("miPause")->trigger();
     ASSERT_FALSE(window.game().Paused);
-    ASSERT_TRUE(WaitFor(prompted));
+    ASSERT_TRUE(afterATick());
+    EXPECT_EQ(chimes(), 2);
+    window.Advance(Game::FirstReminderAfter + 1);
+    ASSERT_TRUE(WaitFor([&] { return chimes() == 3; }));
 
     // The pawn the player presses goes to the host, and the turn passing on ends the prompt.
     const std::int32_t pick = ChooseComputerPawn(window.game().tools, Yellow, 6);
