@@ -8,6 +8,7 @@
 #include "net/simpletcpclient.h"
 #include "net/tablejoin.h"
 #include "net/windows1251.h"
+#include "players/computerplayer.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -74,7 +75,10 @@ TNetwork::~TNetwork() {
     // colour that threw at the table and must move keeps that throw: the player's waits for a
     // press, any other moves the pawn the computer's rules pick.
     if (IsColour(gameStatus_) && IsColour(game_.HumanColour) && !game_.GameOver) {
-        const bool mustMove = playerStatus_ == 1;
+        // A host may have said so of a colour with nothing to move: that one throws anew.
+        const bool mustMove = playerStatus_ == 1 &&
+                              (gameStatus_ == game_.HumanColour ||
+                               ChooseComputerPawn(game_.tools, gameStatus_, game_.DieValue) != 0);
         game_.TurnPhase = mustMove ? 1 : 0;
         game_.GiveTurn(gameStatus_);
         if (mustMove && gameStatus_ != game_.HumanColour) {

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
@@ -368,43 +369,59 @@ TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeA
     EXPECT_EQ(chimes(), chimed);
 }
 
-TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThatMove) {
+TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThatThrow) {
     std::ostringstream trace;
     TableTrace observer(window.game(), trace);
     window.game().SetObserver(&observer);
-    RawHost host;
-    host.Seat(window, QStringLiteral("Гост"), Yellow);
-    ASSERT_NE(window.Session(), nullptr);
-    // Red enters a pawn on a six, then throws a three and must move.
-    host.socket.Send(WriteGameStatus(Red) + WritePlayerStatus(0) + WriteZar(6) +
-                     WritePlayerStatus(1) + WriteMove(Red, 1) + WriteGameStatus(Red) +
-                     WritePlayerStatus(0) + WriteZar(3) + WritePlayerStatus(1));
-    ASSERT_TRUE(WaitFor([&] {
-        return window.Session()->PlayerStatus() == 1 && !window.Session()->Busy() &&
-               window.game().DieValue == 3;
-    }));
-    const std::int32_t square = window.game().tools.Pawn(Red, 1).square;
-    ASSERT_EQ(window.game().tools.Pawn(Red, 1).state, Track);
-    const auto atTheLoss = trace.str().size();
+    const auto forget = qScopeGuard([this] { window.game().SetObserver(nullptr); });
+    struct Case {
+        const char* name;
+        QByteArray play;
+        // How the game goes on once it is the guest's own.
+        std::string next;
+    };
+    const QByteArray redThrowsThree = WriteGameStatus(Red) + WritePlayerStatus(0) + WriteZar(3);
+    for (const Case& c : {
+             // Red entered a pawn on a six, then threw a three: the pawn moves with it.
+             Case{"a colour that must move",
+                  WriteGameStatus(Red) + WritePlayerStatus(0) + WriteZar(6) + WritePlayerStatus(1) +
+                      WriteMove(Red, 1) + redThrowsThree + WritePlayerStatus(1),
+                  "move 1 1\n"},
+             // A host that says Red must move with nothing out: Red throws anew.
+             Case{"a colour with nothing to move", redThrowsThree + WritePlayerStatus(1),
+                  "throw 1 "},
+         }) {
+        SCOPED_TRACE(c.name);
+        RawHost host;
+        host.Seat(window, QStringLiteral("Гост"), Yellow);
+        ASSERT_NE(window.Session(), nullptr);
+        host.socket.Send(c.play);
+        ASSERT_TRUE(WaitFor([&] {
+            return window.Session()->PlayerStatus() == 1 && !window.Session()->Busy() &&
+                   window.game().DieValue == 3;
+        }));
+        const PawnRecord before = window.game().tools.Pawn(Red, 1);
+        const auto atTheLoss = trace.str().size();
 
-    // The host goes away: the guest is told, leaves the table, and the game is its own again.
-    bool told = false;
-    OnNextModal<QMessageBox>([&told](QMessageBox& box) {
-        told = box.text() == QStringLiteral("Връзката с масата се разпадна!");
-        box.accept();
-    });
-    host.socket.Close();
-    ASSERT_TRUE(WaitFor([&] { return window.Session() == nullptr; }));
-    EXPECT_TRUE(told);
-    EXPECT_EQ(window.Table().Ui().Chat(), nullptr);
-    EXPECT_TRUE(window.NetworkMenu()->isEnabled());
-    // Red moves with the three it threw at the table, the pawn the computer's rules pick, and
-    // the turn comes round to the player.
-    ASSERT_TRUE(WaitFor([&] { return window.game().ColourToMove == Yellow; }));
-    EXPECT_TRUE(trace.str().substr(atTheLoss).starts_with("move 1 1\n")) << trace.str();
-    EXPECT_EQ(window.game().tools.Pawn(Red, 1).square, square + 3);
-    EXPECT_EQ(window.StatusLabel().text(), "Хвърляй!");
-    window.game().SetObserver(nullptr);
+        // The host goes away: the guest is told, leaves the table, and the game is its own.
+        bool told = false;
+        OnNextModal<QMessageBox>([&told](QMessageBox& box) {
+            told = box.text() == QStringLiteral("Връзката с масата се разпадна!");
+            box.accept();
+        });
+        host.socket.Close();
+        ASSERT_TRUE(WaitFor([&] { return window.Session() == nullptr; }));
+        EXPECT_TRUE(told);
+        EXPECT_EQ(window.Table().Ui().Chat(), nullptr);
+        EXPECT_TRUE(window.NetworkMenu()->isEnabled());
+        // The computer plays on until the turn comes round to the player.
+        ASSERT_TRUE(WaitFor([&] { return window.game().ColourToMove == Yellow; }));
+        EXPECT_TRUE(trace.str().substr(atTheLoss).starts_with(c.next)) << trace.str();
+        if (before.state == Track) {
+            EXPECT_EQ(window.game().tools.Pawn(Red, 1).square, before.square + 3);
+        }
+        EXPECT_EQ(window.StatusLabel().text(), "Хвърляй!");
+    }
 }
 
 // Plays a network game on the windows as their players would: presses one of the local seat's
