@@ -195,7 +195,8 @@ TEST(TableJoinTest, AHostThatGreetsButNeverAnswersIsLeftAtTheAttemptsOwnTimeLimi
     const QByteArray request = WriteJoinRequest(QStringLiteral("guest"));
     EXPECT_EQ(ReadRequest(host, request.size()), request);
     ASSERT_TRUE(WaitFor([&] { return guest.Finished(); }, 2 * 60s));
-    EXPECT_GE(clock.elapsed(), TableJoin::JoinTimeoutMs);
+    // Qt's coarse timers may fire up to a twentieth of their interval early.
+    EXPECT_GE(clock.elapsed(), TableJoin::JoinTimeoutMs * 19 / 20);
     EXPECT_EQ(guest.finishes, std::vector<std::int32_t>{TableJoin::SocketFailed});
     EXPECT_FALSE(guest.client.Connected());
     EXPECT_TRUE(WaitFor([&] { return host.PeerClosed(); }));
