@@ -94,10 +94,8 @@ TEST_P(GoldenTest, BoardLooksAsReviewed) {
     const GameSnapshot record = Record(c);
     ASSERT_TRUE(IsValidSnapshot(record));
     PositionRender render(Pictures().lists);
+    // The record's finished colours show their places as the loaded game shows them.
     render.Apply(record);
-    for (const auto& [colour, place] : c.finished) {
-        render.Board().ShowPlaceNumber(colour, place);
-    }
     const QImage picture = render.Render(c.scale);
     const QString reference =
         QStringLiteral(PULOGRAD_GOLDEN_DIR "/") + QString::fromLatin1(c.name) + ".png";
