@@ -67,6 +67,10 @@ void SpriteView::SetScale(double scale) {
     update();
 }
 
+double SpriteView::Resolution() const {
+    return std::max(1.0, scale_ * devicePixelRatioF());
+}
+
 void SpriteView::RepaintNow() {
     repaint();
 }
@@ -77,6 +81,12 @@ void SpriteView::Compose(QImage& frame) const {
 }
 
 void SpriteView::paintEvent(QPaintEvent*) {
+    if (const double resolution = Resolution(); resolution != paintedResolution_) {
+        paintedResolution_ = resolution;
+        if (onResolutionChange) {
+            onResolutionChange(resolution);
+        }
+    }
     QPainter painter(this);
     painter.fillRect(rect(), base_.isNull() ? QColor(Qt::black) : base_.pixelColor(0, 0));
     PaintLayers(painter, base_, layers_, scale_);

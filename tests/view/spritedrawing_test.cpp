@@ -1,6 +1,7 @@
 #include "tests/view/testpictures.h"
 #include "view/spritedrawing.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -40,16 +41,28 @@ TEST(TurnSpriteTest, BoundsFollowTheTurnedCornersAndKeepTheCentreInPlace) {
         {550, 550, 90, 274.5, QRect(100, 200, 550, 550)},
         {550, 550, 25, 274.5, QRect(9, 109, 731, 731)},
     };
-    for (const Case& c : cases) {
-        SpriteLayer layer = LayerWith(Filled(c.width, c.height, qRgb(200, 10, 10)), 100, 200);
-        TurnSprite(layer, c.angle, 0, c.centre, c.centre, true);
-        const QRect location(layer.left, layer.top, layer.right - layer.left,
-                             layer.bottom - layer.top);
-        EXPECT_EQ(location, c.expected) << c.width << "x" << c.height << " by " << c.angle;
-        EXPECT_EQ(layer.image.size(), c.expected.size());
-        EXPECT_EQ(layer.drawMode, DrawMode::Blend);
-        EXPECT_EQ(layer.filter, StretchFilter::Linear);
-        EXPECT_EQ(layer.masterAlpha, 255u);
+    // A picture drawn with more pixels to the board pixel lands on the same board pixels and
+    // keeps its density.
+    for (const double density : {1.0, 2.0, 2.5}) {
+        for (const Case& c : cases) {
+            QImage picture =
+                Filled(static_cast<int>(std::lround(c.width * density)),
+                       static_cast<int>(std::lround(c.height * density)), qRgb(200, 10, 10));
+            picture.setDevicePixelRatio(density);
+            SpriteLayer layer = LayerWith(picture, 100, 200);
+            TurnSprite(layer, c.angle, 0, c.centre, c.centre, true);
+            const QRect location(layer.left, layer.top, layer.right - layer.left,
+                                 layer.bottom - layer.top);
+            EXPECT_EQ(location, c.expected)
+                << c.width << "x" << c.height << " by " << c.angle << " at " << density;
+            EXPECT_EQ(layer.image.devicePixelRatio(), density);
+            EXPECT_EQ(layer.image.size(),
+                      QSize(static_cast<int>(std::lround(c.expected.width() * density)),
+                            static_cast<int>(std::lround(c.expected.height() * density))));
+            EXPECT_EQ(layer.drawMode, DrawMode::Blend);
+            EXPECT_EQ(layer.filter, StretchFilter::Linear);
+            EXPECT_EQ(layer.masterAlpha, 255u);
+        }
     }
 }
 
