@@ -4,6 +4,8 @@
 #include "game/pawnspot.h"
 #include "view/spritedrawing.h"
 
+#include <cmath>
+
 namespace pulograd {
 
 namespace {
@@ -12,6 +14,8 @@ constexpr double BoardTurnCentre = 274.5;
 constexpr double MaskTurnCentre = 18.0;
 constexpr std::int32_t BoardTurnStep = 25;
 constexpr std::int32_t CaptureFrameStep = 20;
+// The most device pixels to the board pixel that a board-turn frame on the way is turned with.
+constexpr double TurningResolution = 2.0;
 
 bool IsPawnColour(std::int32_t colour) {
     return colour >= 1 && colour <= 4;
@@ -30,12 +34,25 @@ void TurnWithMask(SpriteLayer& sprite, const QImage& mask, std::int32_t angle) {
     AlphaFromMask(sprite.image, maskSprite.image);
 }
 
+// The board picture the frames on the way of a board turn are turned from: on a large, dense
+// board the whole picture takes longer to turn than a frame stays on screen, and a turning board
+// shows no finer detail than this. The frame that stays has every pixel.
+QImage TurningBoard(const QImage& board) {
+    if (board.devicePixelRatio() <= TurningResolution) {
+        return board;
+    }
+    const int side = static_cast<int>(std::lround(BoardSize * TurningResolution));
+    QImage turning = board.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    turning.setDevicePixelRatio(TurningResolution);
+    return turning;
+}
+
 } // namespace
 
 SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
                                  GameWindow& window)
-    : view_(view), pictures_(pictures), resolution_(pictures.blAlpha[0].devicePixelRatio()),
-      tools_(tools), window_(window) {
+    : view_(view), pictures_(pictures), turningBoard_(TurningBoard(pictures.blAlpha[0])),
+      resolution_(pictures.blAlpha[0].devicePixelRatio()), tools_(tools), window_(window) {
     view_.onResolutionChange = [this](double resolution) { SetResolution(resolution); };
 }
 
@@ -50,6 +67,7 @@ void SpriteBoardView::SetResolution(double resolution) {
     }
     resolution_ = resolution;
     pictures_ = drawPictures(resolution);
+    turningBoard_ = TurningBoard(pictures_.blAlpha[0]);
     for (const auto& [layer, look] : looks_) {
         SpriteLayer& sprite = *const_cast<SpriteLayer*>(layer);
         const SpriteLayer kept = sprite;
@@ -73,12 +91,16 @@ void SpriteBoardView::InitBoardView() {
 }
 
 void SpriteBoardView::ShowUnturnedBoard() {
-    BoardFrame(0);
+    BoardFrame(0, false);
 }
 
-void SpriteBoardView::BoardFrame(std::int32_t angle) {
-    Show(*boardLayer_, [this, angle](SpriteLayer& board) {
-        board.SetImage(pictures_.blAlpha[0]);
+void SpriteBoardView::BoardTurnFrame(std::int32_t angle) {
+    BoardFrame(angle, true);
+}
+
+void SpriteBoardView::BoardFrame(std::int32_t angle, bool turning) {
+    Show(*boardLayer_, [this, angle, turning](SpriteLayer& board) {
+        board.SetImage(turning ? turningBoard_ : pictures_.blAlpha[0]);
         board.SetLocation(0, 0, BoardSize, BoardSize);
         board.filter = StretchFilter::Linear;
         if (angle != 0) {
@@ -98,18 +120,18 @@ void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
     // Each frame turns the unturned picture afresh, never the frame before it, and stays a
     // moment on screen; the turn handles no events.
     for (std::int32_t angle = BoardTurnStep; angle <= rotation; angle += BoardTurnStep) {
-        BoardFrame(angle);
+        BoardTurnFrame(angle);
         view_.RepaintNow();
         window_.Sleep(BoardTurnFrameTime);
     }
-    BoardFrame(rotation);
+    BoardFrame(rotation, false);
     view_.RepaintNow();
     window_.Sleep(BoardTurnFrameTime);
 }
 
 void SpriteBoardView::TurnBoardAtOnce(std::int32_t rotation) {
     if (rotation != 0) {
-        BoardFrame(rotation);
+        BoardFrame(rotation, false);
         view_.RepaintNow();
     }
 }

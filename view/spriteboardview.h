@@ -47,6 +47,8 @@ class SpriteBoardView : public BoardView {
     void ResetBoardView() override;
     void ApplyPause(bool paused) override;
 
+    // One frame on the way of the board turn, as AnimateBoardTurn draws it; not painted.
+    void BoardTurnFrame(std::int32_t angle);
     // The network game's start: the board turned to the rotation in one frame.
     void TurnBoardAtOnce(std::int32_t rotation);
     // Makes every sprite more or less see-through, counting in unsigned 32-bit steps.
@@ -67,11 +69,13 @@ class SpriteBoardView : public BoardView {
     using Look = std::function<void(SpriteLayer&)>;
     void Show(SpriteLayer& sprite, Look look);
     void ShowUnturnedBoard();
-    void BoardFrame(std::int32_t angle);
+    // The board turned by the angle, from the picture for frames on the way or the whole one.
+    void BoardFrame(std::int32_t angle, bool turning);
     void FreeSprite(SpriteLayer*& sprite);
 
     SpriteView& view_;
     PictureLists pictures_;
+    QImage turningBoard_;
     double resolution_;
     std::unordered_map<const SpriteLayer*, Look> looks_;
     const Tools& tools_;
