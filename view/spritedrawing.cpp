@@ -54,12 +54,23 @@ void TurnSprite(SpriteLayer& sprite, std::int32_t angle, QRgb fill, double cx, d
     const std::int32_t bottom = RoundHalfEven(maxY + 0.5);
 
     const double ratio = source.devicePixelRatio();
-    QImage turned(static_cast<int>(std::lround((right - left) * ratio)),
-                  static_cast<int>(std::lround((bottom - top) * ratio)),
-                  QImage::Format_ARGB32_Premultiplied);
-    turned.setDevicePixelRatio(ratio);
-    turned.fill(qPremultiply(fill == 0 ? qRgba(0, 0, 0, 255) : fill));
-    {
+    // A square picture given a quarter turn about its middle keeps its bounds and every pixel:
+    // the pixels are moved, not resampled, which is quick also for a large, dense board.
+    const bool quarterAboutMiddle = quarter % 90 == 0 && size.width() == size.height() &&
+                                    cx + 0.5 == size.width() / 2.0 &&
+                                    cy + 0.5 == size.height() / 2.0 && left == 0 && top == 0 &&
+                                    right == size.width() && bottom == size.height();
+    QImage turned;
+    if (quarterAboutMiddle) {
+        turned = source.transformed(QTransform().rotate(-quarter))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        turned.setDevicePixelRatio(ratio);
+    } else {
+        turned = QImage(static_cast<int>(std::lround((right - left) * ratio)),
+                        static_cast<int>(std::lround((bottom - top) * ratio)),
+                        QImage::Format_ARGB32_Premultiplied);
+        turned.setDevicePixelRatio(ratio);
+        turned.fill(qPremultiply(fill == 0 ? qRgba(0, 0, 0, 255) : fill));
         // Qt's pixels cover [k, k + 1); ours are centred on k, hence the half-pixel shifts.
         QTransform transform;
         transform.translate(0.5 - left, 0.5 - top);

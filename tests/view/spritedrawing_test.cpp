@@ -66,6 +66,30 @@ TEST(TurnSpriteTest, BoundsFollowTheTurnedCornersAndKeepTheCentreInPlace) {
     }
 }
 
+TEST(TurnSpriteTest, AQuarterTurnAboutTheMiddleMovesEveryPixelAtAnyDensity) {
+    // A pixel right of the middle goes above it, one below goes right, at every density.
+    for (const int density : {1, 2, 3}) {
+        const int side = 550 * density;
+        QImage picture = Filled(side, side, qRgb(255, 255, 255));
+        picture.setDevicePixelRatio(density);
+        picture.setPixel(side - 3, side / 2, qRgb(255, 0, 0));
+        picture.setPixel(side / 2, side - 3, qRgb(0, 0, 255));
+        for (const std::int32_t angle : {90, 180, 270}) {
+            SCOPED_TRACE(std::to_string(angle) + " at " + std::to_string(density));
+            SpriteLayer layer = LayerWith(picture, 0, 0);
+            TurnSprite(layer, angle, qRgb(1, 2, 3), 274.5, 274.5, false);
+            EXPECT_EQ(QRect(layer.left, layer.top, layer.right, layer.bottom),
+                      QRect(0, 0, 550, 550));
+            ASSERT_EQ(layer.image.size(), picture.size());
+            EXPECT_EQ(layer.image.devicePixelRatio(), density);
+            const QPoint red = angle == 90    ? QPoint(side / 2, 2)
+                               : angle == 180 ? QPoint(2, side / 2 - 1)
+                                              : QPoint(side / 2 - 1, side - 3);
+            EXPECT_EQ(layer.image.pixel(red), qRgb(255, 0, 0));
+        }
+    }
+}
+
 TEST(TurnSpriteTest, TurnsCounterClockwiseAndFillsWhatNothingCovers) {
     // A white picture with one red pixel right of the centre: a quarter turn brings it above.
     // (Its last row and column fall outside the turned bounds, as for any odd size.)
