@@ -12,8 +12,11 @@ GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirect
       autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
-    if (game_.ColourToMove == NoColour || game_.ColourToMove != game_.HumanColour ||
-        game_.CurrentSnapshot.Empty() || !chooseSaveFile) {
+    // A finished game has nothing left to save: its record still holds the position before the
+    // last move. A new game or a load brings the command back.
+    if (game_.GameOver || game_.ColourToMove == NoColour ||
+        game_.ColourToMove != game_.HumanColour || game_.CurrentSnapshot.Empty() ||
+        !chooseSaveFile) {
         return;
     }
     const std::string path = chooseSaveFile();

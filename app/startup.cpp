@@ -8,7 +8,9 @@
 #include "view/tfrmsplash.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -59,17 +61,20 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
         !answer.startGame) {
         return Answer(answer);
     }
-    // Only the title is drawn before the title window; the rest is drawn while it shows.
+    // Only the title is drawn before the title window; the rest is drawn while it shows. All of
+    // it is drawn for the screen's density.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double density = screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
     ProgramPictures pictures;
     bool drawn = false;
-    const auto draw = [&pictures, &drawn] {
+    const auto draw = [&pictures, &drawn, density] {
         if (!drawn) {
-            pictures = DrawProgramPictures();
+            pictures = DrawProgramPictures(density);
             drawn = true;
         }
     };
     {
-        TfrmSplash splash(art::TitlePicture());
+        TfrmSplash splash(art::TitlePicture(density));
         WhenShown(splash, hooks.splashShown);
         QTimer::singleShot(0, &splash, draw);
         splash.exec();

@@ -87,6 +87,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
+    // The board's pictures follow the view's scale and the screen's density.
+    boardView_.drawPictures = DrawPictureLists;
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {

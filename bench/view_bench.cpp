@@ -51,19 +51,49 @@ struct BenchBoard {
     }
 };
 
+// Device pixels to the board pixel, from a benchmark argument in hundredths.
+double ResolutionOf(const benchmark::State& state) {
+    return static_cast<double>(state.range(0)) / 100.0;
+}
+
+// A board-turn frame drawn with as many pixels as the board shows: 100 at its own size, 200
+// magnified twice or on a screen of ratio 2, 364 for a board of 1,000 pixels on a screen of
+// ratio 2 (2,000 device pixels across).
 void BM_BoardTurnFrame(benchmark::State& state) {
-    BenchBoard board;
-    SpriteLayer& layer = *board.render.Board().BoardLayer();
+    const double resolution = ResolutionOf(state);
+    BenchBoard board(resolution);
     std::int32_t angle = 0;
     for (auto _ : state) {
-        angle = angle % 270 + 25;
-        layer.SetImage(Pictures().lists.blAlpha[0]);
-        layer.SetLocation(0, 0, 550, 550);
-        TurnSprite(layer, angle, layer.image.pixel(1, 1), 274.5, 274.5, false);
-        board.Paint();
+        angle = angle % 250 + 25;
+        board.render.Board().BoardTurnFrame(angle);
+        board.Paint(resolution);
     }
 }
-BENCHMARK(BM_BoardTurnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardTurnFrame)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
+
+// The board turn's last frame, a quarter turn with every pixel, which stays on screen.
+void BM_BoardTurnLastFrame(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    BenchBoard board(resolution);
+    std::int32_t quarter = 0;
+    for (auto _ : state) {
+        quarter = quarter % 3 + 1;
+        board.render.Board().TurnBoardAtOnce(90 * quarter);
+        board.Paint(resolution);
+    }
+}
+BENCHMARK(BM_BoardTurnLastFrame)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
+
+// Drawing every picture of the board anew, as a change of the window's size or of the screen
+// asks for.
+void BM_DrawPictureLists(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    for (auto _ : state) {
+        const PictureLists lists = DrawPictureLists(resolution);
+        benchmark::DoNotOptimize(lists.blAlpha[0].constBits());
+    }
+}
+BENCHMARK(BM_DrawPictureLists)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
 
 void BM_DieFrame(benchmark::State& state) {
     BenchBoard board;

@@ -88,6 +88,12 @@ void Game::ThrowDie() {
 }
 
 void Game::ContinueAfterThrow(bool afterTumble) {
+    if (!afterTumble && ColourToMove == HumanColour) {
+        // A restored throw: a restore during a game, and an undo, have emptied the record, and
+        // the boss key must find this throw in it, with the move still due or during the
+        // computers' turns.
+        BuildSnapshot(CurrentSnapshot, 1);
+    }
     for (std::int32_t number = 1; number <= 4; ++number) {
         if (CanMove(tools.Pawn(ColourToMove, number))) {
             SetPhase(1);
@@ -101,17 +107,11 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         GiveTurn(ColourToMove);
         return;
     }
-    if (ColourToMove == HumanColour) {
-        if (afterTumble) {
-            // The human gets a moment to see the useless throw before the turn passes.
-            window_.ProcessEventsFor(SettleWait);
-            if (Closing) {
-                return;
-            }
-        } else {
-            // A restored throw: a restore during a game has emptied the record, and the boss key
-            // must find this throw in it during the computers' turns.
-            BuildSnapshot(CurrentSnapshot, 1);
+    if (ColourToMove == HumanColour && afterTumble) {
+        // The human gets a moment to see the useless throw before the turn passes.
+        window_.ProcessEventsFor(SettleWait);
+        if (Closing) {
+            return;
         }
     }
     window_.ProcessEvents();

@@ -47,6 +47,10 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
 
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         tools.Status(colour) = copy.ColourStatus(colour);
+        // The colours that had finished show their places again, at once.
+        if (tools.Status(colour) >= 1) {
+            view_.ShowPlaceNumber(colour, tools.Status(colour));
+        }
     }
     for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
         PawnRecord& pawn = tools.Pawns[index];

@@ -11,6 +11,7 @@ PULOGRAD_PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core appstream
+    dpkg-dev file
 )
 
 as_root() {

@@ -10,7 +10,8 @@ namespace pulograd {
 PictureWindow::PictureWindow(const QImage& picture, bool framed, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), picture_(picture), framed_(framed) {
     const int frame = framed ? 1 : 0;
-    setFixedSize(picture.width() + 2 * frame, picture.height() + 2 * frame);
+    const QSize size = picture.deviceIndependentSize().toSize();
+    setFixedSize(size.width() + 2 * frame, size.height() + 2 * frame);
     setModal(true);
     setWindowTitle(ProgramTitle);
 }

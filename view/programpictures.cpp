@@ -4,22 +4,29 @@
 
 namespace pulograd {
 
-ProgramPictures DrawProgramPictures() {
-    ProgramPictures pictures;
-    PictureLists& lists = pictures.lists;
-    lists.blAlpha = {art::BoardPicture(), art::MovingPawnMask(), art::HomePawnMask()};
+PictureLists DrawPictureLists(double resolution) {
+    PictureLists lists;
+    lists.blAlpha = {art::BoardPicture(resolution), art::MovingPawnMask(resolution),
+                     art::HomePawnMask(resolution)};
     for (int colour = 1; colour <= 4; ++colour) {
-        lists.blPion[static_cast<std::size_t>(colour)] = {
-            art::StandingPawn(colour), art::MovingPawn(colour), art::HomePawn(colour)};
+        lists.blPion[static_cast<std::size_t>(colour)] = {art::StandingPawn(colour, resolution),
+                                                          art::MovingPawn(colour, resolution),
+                                                          art::HomePawn(colour, resolution)};
     }
-    lists.blZar[0] = art::DieMask();
+    lists.blZar[0] = art::DieMask(resolution);
     for (int pips = 1; pips <= 6; ++pips) {
-        lists.blZar[static_cast<std::size_t>(pips)] = art::DieFace(pips);
+        lists.blZar[static_cast<std::size_t>(pips)] = art::DieFace(pips, resolution);
     }
     for (int digit = 1; digit <= 3; ++digit) {
-        lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit);
+        lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit, resolution);
     }
-    pictures.blOver = {art::WinPicture(), art::OtherEndingPicture()};
+    return lists;
+}
+
+ProgramPictures DrawProgramPictures(double resolution) {
+    ProgramPictures pictures;
+    pictures.lists = DrawPictureLists(resolution);
+    pictures.blOver = {art::WinPicture(resolution), art::OtherEndingPicture(resolution)};
     pictures.icon = art::ProgramIcon(256);
     return pictures;
 }

@@ -8,7 +8,7 @@
 namespace pulograd {
 
 // The pictures of the main window: the board view's lists, the two game-over pictures and the
-// icon. Drawn once, while the title picture is showing.
+// icon. Drawn while the title picture is showing, at the screen's device pixel ratio.
 struct ProgramPictures {
     PictureLists lists;
     // 0: the human finished first; 1: every other ending.
@@ -16,6 +16,8 @@ struct ProgramPictures {
     QImage icon;
 };
 
-ProgramPictures DrawProgramPictures();
+// The board view's pictures at a resolution: device pixels to the board pixel.
+PictureLists DrawPictureLists(double resolution);
+ProgramPictures DrawProgramPictures(double resolution = 1.0);
 
 } // namespace pulograd

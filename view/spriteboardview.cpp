@@ -4,6 +4,8 @@
 #include "game/pawnspot.h"
 #include "view/spritedrawing.h"
 
+#include <cmath>
+
 namespace pulograd {
 
 namespace {
@@ -12,6 +14,8 @@ constexpr double BoardTurnCentre = 274.5;
 constexpr double MaskTurnCentre = 18.0;
 constexpr std::int32_t BoardTurnStep = 25;
 constexpr std::int32_t CaptureFrameStep = 20;
+// The most device pixels to the board pixel that a board-turn frame on the way is turned with.
+constexpr double TurningResolution = 2.0;
 
 bool IsPawnColour(std::int32_t colour) {
     return colour >= 1 && colour <= 4;
@@ -23,20 +27,62 @@ void TurnWithMask(SpriteLayer& sprite, const QImage& mask, std::int32_t angle) {
     SpriteLayer maskSprite;
     maskSprite.SetImage(mask);
     maskSprite.filter = StretchFilter::Linear;
-    maskSprite.SetLocation(0, 0, mask.width(), mask.height());
+    const QSize size = BoardPixelSize(mask);
+    maskSprite.SetLocation(0, 0, size.width(), size.height());
     TurnSprite(maskSprite, angle, 0, MaskTurnCentre, MaskTurnCentre, true);
     TurnSprite(sprite, angle, 0, MaskTurnCentre, MaskTurnCentre, true);
     AlphaFromMask(sprite.image, maskSprite.image);
+}
+
+// The board picture the frames on the way of a board turn are turned from: on a large, dense
+// board the whole picture takes longer to turn than a frame stays on screen, and a turning board
+// shows no finer detail than this. The frame that stays has every pixel.
+QImage TurningBoard(const QImage& board) {
+    if (board.devicePixelRatio() <= TurningResolution) {
+        return board;
+    }
+    const int side = static_cast<int>(std::lround(BoardSize * TurningResolution));
+    QImage turning = board.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    turning.setDevicePixelRatio(TurningResolution);
+    return turning;
 }
 
 } // namespace
 
 SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
                                  GameWindow& window)
-    : view_(view), pictures_(pictures), tools_(tools), window_(window) {}
+    : view_(view), pictures_(pictures), turningBoard_(TurningBoard(pictures.blAlpha[0])),
+      resolution_(pictures.blAlpha[0].devicePixelRatio()), tools_(tools), window_(window) {
+    view_.onResolutionChange = [this](double resolution) { SetResolution(resolution); };
+}
+
+void SpriteBoardView::Show(SpriteLayer& sprite, Look look) {
+    look(sprite);
+    looks_[&sprite] = std::move(look);
+}
+
+void SpriteBoardView::SetResolution(double resolution) {
+    if (resolution == resolution_ || !drawPictures) {
+        return;
+    }
+    resolution_ = resolution;
+    pictures_ = drawPictures(resolution);
+    turningBoard_ = TurningBoard(pictures_.blAlpha[0]);
+    for (const auto& [layer, look] : looks_) {
+        SpriteLayer& sprite = *const_cast<SpriteLayer*>(layer);
+        const SpriteLayer kept = sprite;
+        look(sprite);
+        // The new picture covers the same board pixels as the old one.
+        sprite.SetLocation(kept.left, kept.top, kept.right, kept.bottom);
+        sprite.masterAlpha = kept.masterAlpha;
+        sprite.drawMode = kept.drawMode;
+        sprite.filter = kept.filter;
+    }
+}
 
 void SpriteBoardView::InitBoardView() {
     const QImage& board = pictures_.blAlpha[0];
+    // One colour: its own size is enough at any resolution.
     QImage base(BoardSize, BoardSize, QImage::Format_ARGB32_Premultiplied);
     base.fill(board.pixel(1, 1));
     view_.SetBasePicture(std::move(base));
@@ -45,17 +91,24 @@ void SpriteBoardView::InitBoardView() {
 }
 
 void SpriteBoardView::ShowUnturnedBoard() {
-    boardLayer_->SetImage(pictures_.blAlpha[0]);
-    boardLayer_->SetLocation(0, 0, BoardSize, BoardSize);
-    boardLayer_->filter = StretchFilter::Linear;
+    BoardFrame(0, false);
 }
 
-void SpriteBoardView::BoardFrame(std::int32_t angle) {
-    ShowUnturnedBoard();
-    boardLayer_->drawMode = DrawMode::Blend;
-    TurnSprite(*boardLayer_, angle, boardLayer_->image.pixel(1, 1), BoardTurnCentre,
-               BoardTurnCentre, false);
-    view_.RepaintNow();
+void SpriteBoardView::BoardTurnFrame(std::int32_t angle) {
+    BoardFrame(angle, true);
+}
+
+void SpriteBoardView::BoardFrame(std::int32_t angle, bool turning) {
+    Show(*boardLayer_, [this, angle, turning](SpriteLayer& board) {
+        board.SetImage(turning ? turningBoard_ : pictures_.blAlpha[0]);
+        board.SetLocation(0, 0, BoardSize, BoardSize);
+        board.filter = StretchFilter::Linear;
+        if (angle != 0) {
+            board.drawMode = DrawMode::Blend;
+            TurnSprite(board, angle, board.image.pixel(1, 1), BoardTurnCentre, BoardTurnCentre,
+                       false);
+        }
+    });
 }
 
 void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
@@ -67,16 +120,19 @@ void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
     // Each frame turns the unturned picture afresh, never the frame before it, and stays a
     // moment on screen; the turn handles no events.
     for (std::int32_t angle = BoardTurnStep; angle <= rotation; angle += BoardTurnStep) {
-        BoardFrame(angle);
+        BoardTurnFrame(angle);
+        view_.RepaintNow();
         window_.Sleep(BoardTurnFrameTime);
     }
-    BoardFrame(rotation);
+    BoardFrame(rotation, false);
+    view_.RepaintNow();
     window_.Sleep(BoardTurnFrameTime);
 }
 
 void SpriteBoardView::TurnBoardAtOnce(std::int32_t rotation) {
     if (rotation != 0) {
-        BoardFrame(rotation);
+        BoardFrame(rotation, false);
+        view_.RepaintNow();
     }
 }
 
@@ -84,7 +140,9 @@ SpriteId SpriteBoardView::CreatePawnSprite(PlayerColour colour, std::int32_t num
                                            bool pressable) {
     SpriteLayer* sprite = view_.CreateLayer();
     if (IsPawnColour(colour)) {
-        sprite->SetImage(pictures_.blPion[static_cast<std::size_t>(colour)][0]);
+        Show(*sprite, [this, colour](SpriteLayer& pawn) {
+            pawn.SetImage(pictures_.blPion[static_cast<std::size_t>(colour)][0]);
+        });
     }
     sprite->filter = StretchFilter::Linear;
     sprite->visible = !hidden;
@@ -117,6 +175,7 @@ void SpriteBoardView::PlaceSprite(SpriteId sprite, BoardPoint point) {
 
 void SpriteBoardView::FreeSprite(SpriteLayer*& sprite) {
     if (sprite) {
+        looks_.erase(sprite);
         view_.FreeLayer(sprite);
         sprite = nullptr;
     }
@@ -131,11 +190,13 @@ void SpriteBoardView::DrawDie(std::int32_t face, std::int32_t tilt, PlayerColour
     if (!dieSprite_ || face < 1 || face > 6 || !IsPawnColour(colour)) {
         return;
     }
-    dieSprite_->SetImage(pictures_.blZar[static_cast<std::size_t>(face)]);
-    dieSprite_->filter = StretchFilter::Linear;
-    dieSprite_->drawMode = DrawMode::Blend;
-    dieSprite_->SetLocation(0, 0, 35, 35);
-    TurnWithMask(*dieSprite_, pictures_.blZar[0], tilt);
+    Show(*dieSprite_, [this, face, tilt](SpriteLayer& die) {
+        die.SetImage(pictures_.blZar[static_cast<std::size_t>(face)]);
+        die.filter = StretchFilter::Linear;
+        die.drawMode = DrawMode::Blend;
+        die.SetLocation(0, 0, 35, 35);
+        TurnWithMask(die, pictures_.blZar[0], tilt);
+    });
     pulograd::PlaceSprite(*dieSprite_, tools_.Geometry.DieSpots[static_cast<std::size_t>(colour)]);
     // Painted at once, so that every tumble reaches the screen.
     view_.RepaintNow();
@@ -146,20 +207,25 @@ void SpriteBoardView::DrawPawn(const PawnRecord& pawn, bool moving) {
     if (!sprite || !IsPawnColour(pawn.colour)) {
         return;
     }
-    const auto& pictures = pictures_.blPion[static_cast<std::size_t>(pawn.colour)];
+    const auto colour = static_cast<std::size_t>(pawn.colour);
     const std::optional<BoardPoint> spot = PawnSpot(tools_, pawn);
     if (pawn.state == Track && moving) {
-        sprite->SetImage(pictures[1]);
-        sprite->filter = StretchFilter::Linear;
-        sprite->SetLocation(0, 0, 30, 36);
-        view_.MoveToTop(sprite);
         const std::int32_t direction =
             spot ? tools_.Geometry.TrackSpots[static_cast<std::size_t>(pawn.square)].direction : 0;
-        TurnWithMask(*sprite, pictures_.blAlpha[1], direction);
+        Show(*sprite, [this, colour, direction](SpriteLayer& walking) {
+            walking.SetImage(pictures_.blPion[colour][1]);
+            walking.filter = StretchFilter::Linear;
+            walking.SetLocation(0, 0, 30, 36);
+            TurnWithMask(walking, pictures_.blAlpha[1], direction);
+        });
+        view_.MoveToTop(sprite);
     } else {
-        sprite->SetImage(pictures[pawn.state == Home ? 2 : 0]);
-        sprite->filter = StretchFilter::Linear;
-        sprite->drawMode = DrawMode::Blend;
+        const std::size_t item = pawn.state == Home ? 2 : 0;
+        Show(*sprite, [this, colour, item](SpriteLayer& standing) {
+            standing.SetImage(pictures_.blPion[colour][item]);
+            standing.filter = StretchFilter::Linear;
+            standing.drawMode = DrawMode::Blend;
+        });
         view_.MoveToTop(sprite);
     }
     if (spot) {
@@ -212,8 +278,10 @@ void SpriteBoardView::ShowPlaceNumber(PlayerColour colour, std::int32_t place) {
         return;
     }
     sprite = view_.CreateLayer();
-    sprite->SetImage(pictures_.blNumbers[static_cast<std::size_t>(place - 1)]);
-    sprite->filter = StretchFilter::Linear;
+    Show(*sprite, [this, place](SpriteLayer& number) {
+        number.SetImage(pictures_.blNumbers[static_cast<std::size_t>(place - 1)]);
+        number.filter = StretchFilter::Linear;
+    });
     pulograd::PlaceSprite(*sprite,
                           tools_.Geometry.PlaceNumberSpots[static_cast<std::size_t>(colour)]);
     view_.RepaintNow();
@@ -237,6 +305,7 @@ void SpriteBoardView::ResetBoardView() {
         FreeSprite(sprite);
     }
     for (auto& [id, sprite] : pawnSprites_) {
+        looks_.erase(sprite);
         view_.FreeLayer(sprite);
     }
     pawnSprites_.clear();

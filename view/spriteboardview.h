@@ -21,6 +21,10 @@ class SpriteBoardView : public BoardView {
     SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
                     GameWindow& window);
 
+    // Draws the pictures at a resolution (device pixels to the board pixel); without it the view
+    // keeps the pictures it was given.
+    std::function<PictureLists(double resolution)> drawPictures;
+
     // Sound cues and the game-over window belong to the window that shows the board.
     std::function<void(std::int32_t cue, bool wait)> onCue;
     std::function<void(bool win)> onGameOver;
@@ -43,10 +47,16 @@ class SpriteBoardView : public BoardView {
     void ResetBoardView() override;
     void ApplyPause(bool paused) override;
 
+    // One frame on the way of the board turn, as AnimateBoardTurn draws it; not painted.
+    void BoardTurnFrame(std::int32_t angle);
     // The network game's start: the board turned to the rotation in one frame.
     void TurnBoardAtOnce(std::int32_t rotation);
     // Makes every sprite more or less see-through, counting in unsigned 32-bit steps.
     void ChangeLight(std::int32_t step);
+    // Draws the pictures anew at the resolution and gives every sprite its picture again at it,
+    // in the same place, order, opacity and draw mode. Nothing is repainted.
+    void SetResolution(double resolution);
+    double Resolution() const { return resolution_; }
 
     SpriteLayer* BoardLayer() const { return boardLayer_; }
     SpriteLayer* DieSprite() const { return dieSprite_; }
@@ -54,12 +64,20 @@ class SpriteBoardView : public BoardView {
     SpriteLayer* Sprite(SpriteId id) const;
 
   private:
+    // Gives a sprite its picture from the lists; kept, so that it can be given again at another
+    // resolution.
+    using Look = std::function<void(SpriteLayer&)>;
+    void Show(SpriteLayer& sprite, Look look);
     void ShowUnturnedBoard();
-    void BoardFrame(std::int32_t angle);
+    // The board turned by the angle, from the picture for frames on the way or the whole one.
+    void BoardFrame(std::int32_t angle, bool turning);
     void FreeSprite(SpriteLayer*& sprite);
 
     SpriteView& view_;
-    const PictureLists& pictures_;
+    PictureLists pictures_;
+    QImage turningBoard_;
+    double resolution_;
+    std::unordered_map<const SpriteLayer*, Look> looks_;
     const Tools& tools_;
     GameWindow& window_;
     SpriteLayer* boardLayer_ = nullptr;

@@ -13,8 +13,8 @@ std::int32_t RoundHalfEven(double value) {
 }
 
 void PlaceSprite(SpriteLayer& sprite, BoardPoint point) {
-    sprite.SetLocation(point.x, point.y, point.x + sprite.image.width(),
-                       point.y + sprite.image.height());
+    const QSize size = BoardPixelSize(sprite.image);
+    sprite.SetLocation(point.x, point.y, point.x + size.width(), point.y + size.height());
 }
 
 void TurnSprite(SpriteLayer& sprite, std::int32_t angle, QRgb fill, double cx, double cy,
@@ -32,8 +32,10 @@ void TurnSprite(SpriteLayer& sprite, std::int32_t angle, QRgb fill, double cx, d
         return QPointF(cx + (x - cx) * cosine + (y - cy) * sine,
                        cy - (x - cx) * sine + (y - cy) * cosine);
     };
-    const double lastX = source.width() - 1;
-    const double lastY = source.height() - 1;
+    // The bounds are worked out in board pixels; the turned picture keeps the source's density.
+    const QSize size = BoardPixelSize(source);
+    const double lastX = size.width() - 1;
+    const double lastY = size.height() - 1;
     const std::array<QPointF, 4> corners{turn(0, 0), turn(lastX, 0), turn(lastX, lastY),
                                          turn(0, lastY)};
     double minX = corners[0].x();
@@ -51,9 +53,24 @@ void TurnSprite(SpriteLayer& sprite, std::int32_t angle, QRgb fill, double cx, d
     const std::int32_t top = RoundHalfEven(minY - 0.5);
     const std::int32_t bottom = RoundHalfEven(maxY + 0.5);
 
-    QImage turned(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
-    turned.fill(qPremultiply(fill == 0 ? qRgba(0, 0, 0, 255) : fill));
-    {
+    const double ratio = source.devicePixelRatio();
+    // A square picture given a quarter turn about its middle keeps its bounds and every pixel:
+    // the pixels are moved, not resampled, which is quick also for a large, dense board.
+    const bool quarterAboutMiddle = quarter % 90 == 0 && size.width() == size.height() &&
+                                    cx + 0.5 == size.width() / 2.0 &&
+                                    cy + 0.5 == size.height() / 2.0 && left == 0 && top == 0 &&
+                                    right == size.width() && bottom == size.height();
+    QImage turned;
+    if (quarterAboutMiddle) {
+        turned = source.transformed(QTransform().rotate(-quarter))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        turned.setDevicePixelRatio(ratio);
+    } else {
+        turned = QImage(static_cast<int>(std::lround((right - left) * ratio)),
+                        static_cast<int>(std::lround((bottom - top) * ratio)),
+                        QImage::Format_ARGB32_Premultiplied);
+        turned.setDevicePixelRatio(ratio);
+        turned.fill(qPremultiply(fill == 0 ? qRgba(0, 0, 0, 255) : fill));
         // Qt's pixels cover [k, k + 1); ours are centred on k, hence the half-pixel shifts.
         QTransform transform;
         transform.translate(0.5 - left, 0.5 - top);
@@ -69,8 +86,7 @@ void TurnSprite(SpriteLayer& sprite, std::int32_t angle, QRgb fill, double cx, d
     const std::int32_t oldTop = sprite.top;
     sprite.SetImage(std::move(turned));
     sprite.drawMode = DrawMode::Blend;
-    sprite.SetLocation(oldLeft + left, oldTop + top, oldLeft + left + sprite.image.width(),
-                       oldTop + top + sprite.image.height());
+    sprite.SetLocation(oldLeft + left, oldTop + top, oldLeft + right, oldTop + bottom);
     sprite.filter = StretchFilter::Linear;
 }
 

@@ -2,12 +2,22 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
 namespace pulograd {
 
 enum class DrawMode { Opaque, Blend };
+
+// A picture's size in board pixels. A picture drawn for a magnified view or a dense screen holds
+// more device pixels than that: its device pixel ratio to the board pixel.
+inline QSize BoardPixelSize(const QImage& image) {
+    const double ratio = image.devicePixelRatio();
+    return {static_cast<int>(std::lround(image.width() / ratio)),
+            static_cast<int>(std::lround(image.height() / ratio))};
+}
 enum class StretchFilter { Nearest, Linear };
 
 // A picture placed over the board: drawn in list order, stretched to its location, which is in
@@ -16,7 +26,7 @@ struct SpriteLayer {
     // Presses reach the handler with the layer, the button and the point in board pixels.
     using PressHandler = std::function<void(SpriteLayer&, Qt::MouseButton, QPointF)>;
 
-    QImage image; // premultiplied ARGB32
+    QImage image; // premultiplied ARGB32, at any device pixel ratio
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;

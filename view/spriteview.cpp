@@ -3,10 +3,36 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace pulograd {
 
 namespace {
+
+// Draws a sprite's picture over its location. A picture drawn for the device pixels its location
+// covers is copied pixel for pixel, its corner on the nearest device pixel: nothing is resampled,
+// so it stays sharp and the copy is quick. Any other picture is stretched to its location.
+void PaintLayer(QPainter& painter, const SpriteLayer& layer) {
+    const QRectF target(layer.left, layer.top, layer.right - layer.left, layer.bottom - layer.top);
+    const QTransform device = painter.deviceTransform();
+    const QImage& image = layer.image;
+    const bool pixelForPixel = device.type() <= QTransform::TxScale &&
+                               std::abs(target.width() * device.m11() - image.width()) < 1.0 &&
+                               std::abs(target.height() * device.m22() - image.height()) < 1.0;
+    if (!pixelForPixel) {
+        painter.drawImage(target, image);
+        return;
+    }
+    const double ratio = painter.device()->devicePixelRatio();
+    const QPointF corner = device.map(target.topLeft());
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(ratio);
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(QPointF(std::round(corner.x()) / ratio, std::round(corner.y()) / ratio),
+                      pixels);
+    painter.setWorldTransform(world);
+}
 
 void PaintLayers(QPainter& painter, const QImage& base,
                  const std::vector<std::unique_ptr<SpriteLayer>>& layers, double scale) {
@@ -29,9 +55,7 @@ void PaintLayers(QPainter& painter, const QImage& base,
         }
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               layer->filter == StretchFilter::Linear);
-        const QRectF target(layer->left, layer->top, layer->right - layer->left,
-                            layer->bottom - layer->top);
-        painter.drawImage(target, layer->image);
+        PaintLayer(painter, *layer);
     }
 }
 
@@ -67,6 +91,10 @@ void SpriteView::SetScale(double scale) {
     update();
 }
 
+double SpriteView::Resolution() const {
+    return std::max(1.0, scale_ * devicePixelRatioF());
+}
+
 void SpriteView::RepaintNow() {
     repaint();
 }
@@ -77,6 +105,12 @@ void SpriteView::Compose(QImage& frame) const {
 }
 
 void SpriteView::paintEvent(QPaintEvent*) {
+    if (const double resolution = Resolution(); resolution != paintedResolution_) {
+        paintedResolution_ = resolution;
+        if (onResolutionChange) {
+            onResolutionChange(resolution);
+        }
+    }
     QPainter painter(this);
     painter.fillRect(rect(), base_.isNull() ? QColor(Qt::black) : base_.pixelColor(0, 0));
     PaintLayers(painter, base_, layers_, scale_);

@@ -22,6 +22,9 @@ class SpriteView : public QWidget {
     std::function<void(Qt::MouseButton, Qt::MouseButtons, QPointF)> onMouseDown;
     std::function<void(Qt::MouseButton, QPointF)> onClick;
     std::function<void(QPointF)> onMouseMove;
+    // Called before a paint when the resolution has changed since the last paint, so that the
+    // pictures can be drawn anew at the resolution they are shown.
+    std::function<void(double resolution)> onResolutionChange;
 
     void SetBasePicture(QImage picture) { base_ = std::move(picture); }
     const QImage& BasePicture() const { return base_; }
@@ -33,6 +36,9 @@ class SpriteView : public QWidget {
 
     double Scale() const { return scale_; }
     void SetScale(double scale);
+    // Device pixels to the board pixel on the screen: the scale times the screen's device pixel
+    // ratio. Pictures are never drawn with fewer pixels than their own size, so at least 1.
+    double Resolution() const;
     // Paints at once, so that an animation frame reaches the screen before the next one.
     void RepaintNow();
 
@@ -54,6 +60,7 @@ class SpriteView : public QWidget {
     QImage base_;
     std::vector<std::unique_ptr<SpriteLayer>> layers_;
     double scale_ = 1.0;
+    double paintedResolution_ = 1.0;
     bool pressed_ = false;
 };
 

@@ -187,14 +187,20 @@ TEST_F(GameFilesTest, UndoGoesBackToTheHumansLatestThrowOnce) {
     EXPECT_EQ(game.tools.Pawn(Green, 1).square, 1);
     EXPECT_EQ(game.TurnPhase, 1);
     EXPECT_EQ(game.DieValue, 3);
-    // A second undo, a save and the autosave do nothing until the next throw prompt.
-    chosen = (root / "after-undo.pgd").string();
+    // A second undo does nothing until the next throw.
     files.miUndoClick();
-    files.miSaveClick();
-    files.WriteAutosave();
-    EXPECT_EQ(dialogs, 0);
-    EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(game.tools.Pawn(Green, 1).square, 1);
+    EXPECT_TRUE(game.UndoSnapshot.Empty());
+
+    // The boss key keeps the throw still to be moved, and the next start takes it up there.
+    files.WriteAutosave();
+    ASSERT_TRUE(fs::exists(files.AutosavePath()));
+    NextStart start(root);
+    EXPECT_EQ(start.game.ColourToMove, Green);
+    EXPECT_EQ(start.game.TurnPhase, 1);
+    EXPECT_EQ(start.game.DieValue, 3);
+    EXPECT_EQ(start.game.tools.Pawn(Green, 1).square, 1);
+    EXPECT_EQ(start.game.tools.Pawn(Green, 1).state, Track);
 }
 
 TEST_F(GameFilesTest, LoadAndUndoWaitForTheHumansWalkToEnd) {
@@ -252,12 +258,12 @@ TEST_F(GameFilesTest, TheBossKeysGameIsResumedOnceAtTheNextStart) {
     EXPECT_EQ(next.tools.Pawn(Green, 2).square, 10);
 }
 
-TEST_F(GameFilesTest, AFinishedGameTakesNewGameAndLoadButNoUndo) {
+TEST_F(GameFilesTest, AFinishedGameTakesNewGameAndLoadButNoUndoNorSave) {
     PickColour(Green);
     GameSnapshot saved;
     game.BuildSnapshot(saved, 0);
-    chosen = (root / "saved.pgd").string();
-    WriteBytes(chosen, RecordBytes(saved));
+    const std::string savedPath = (root / "saved.pgd").string();
+    WriteBytes(savedPath, RecordBytes(saved));
 
     for (const bool onAComputersMove : {true, false}) {
         SCOPED_TRACE(onAComputersMove ? "blue ended it" : "green ended it");
@@ -266,6 +272,13 @@ TEST_F(GameFilesTest, AFinishedGameTakesNewGameAndLoadButNoUndo) {
         files.miUndoClick();
         EXPECT_TRUE(game.GameOver);
         EXPECT_EQ(game.ColourToMove, last);
+        // Nothing is left to save: the record still holds the position before the last move.
+        const int dialogsBefore = dialogs;
+        chosen = (root / "after-the-end.pgd").string();
+        files.miSaveClick();
+        EXPECT_EQ(dialogs, dialogsBefore);
+        EXPECT_FALSE(fs::exists(chosen));
+        chosen = savedPath;
 
         game.miNewGameClick();
         EXPECT_FALSE(game.GameOver);
@@ -281,6 +294,11 @@ TEST_F(GameFilesTest, AFinishedGameTakesNewGameAndLoadButNoUndo) {
         EXPECT_EQ(game.tools.Pawn(Green, 4).state, Yard);
         EXPECT_EQ(game.tools.Status(Blue), 0);
         EXPECT_TRUE(window.messages.empty());
+        // The loaded game saves again.
+        chosen = (root / "after-the-load.pgd").string();
+        files.miSaveClick();
+        EXPECT_TRUE(fs::exists(chosen));
+        chosen = savedPath;
     }
 }
 

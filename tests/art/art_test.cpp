@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,10 +49,13 @@ QImage turnedBoard(int rotation) {
 
 struct Sized {
     std::string name;
-    std::function<QImage()> draw;
+    // Draws the picture at a resolution: device pixels to the picture pixel.
+    std::function<QImage(double)> draw;
     int width;
     int height;
     bool opaque;
+    // Icons are drawn at their own sizes only.
+    bool dense = true;
 };
 
 std::vector<Sized> everyPicture() {
@@ -65,25 +69,26 @@ std::vector<Sized> everyPicture() {
         {"other ending", OtherEndingPicture, 400, 400, true},
     };
     for (const int size : IconSizes) {
-        pictures.push_back({"icon " + std::to_string(size), [size] { return ProgramIcon(size); },
-                            size, size, false});
+        pictures.push_back({"icon " + std::to_string(size),
+                            [size](double) { return ProgramIcon(size); }, size, size, false,
+                            false});
     }
     for (int colour = 1; colour <= 4; ++colour) {
         const std::string c = std::to_string(colour);
+        pictures.push_back({"standing pawn " + c,
+                            [colour](double r) { return StandingPawn(colour, r); }, 30, 30, false});
+        pictures.push_back({"moving pawn " + c,
+                            [colour](double r) { return MovingPawn(colour, r); }, 30, 36, false});
         pictures.push_back(
-            {"standing pawn " + c, [colour] { return StandingPawn(colour); }, 30, 30, false});
-        pictures.push_back(
-            {"moving pawn " + c, [colour] { return MovingPawn(colour); }, 30, 36, false});
-        pictures.push_back(
-            {"home pawn " + c, [colour] { return HomePawn(colour); }, 25, 25, false});
+            {"home pawn " + c, [colour](double r) { return HomePawn(colour, r); }, 25, 25, false});
     }
     for (int pips = 1; pips <= 6; ++pips) {
-        pictures.push_back(
-            {"die " + std::to_string(pips), [pips] { return DieFace(pips); }, 35, 35, false});
+        pictures.push_back({"die " + std::to_string(pips),
+                            [pips](double r) { return DieFace(pips, r); }, 35, 35, false});
     }
     for (int digit = 1; digit <= 3; ++digit) {
-        pictures.push_back({"digit " + std::to_string(digit), [digit] { return PlaceDigit(digit); },
-                            30, 55, true});
+        pictures.push_back({"digit " + std::to_string(digit),
+                            [digit](double r) { return PlaceDigit(digit, r); }, 30, 55, true});
     }
     return pictures;
 }
@@ -98,28 +103,67 @@ int countPixels(const QImage& image, const std::function<bool(QRgb)>& test) {
     return count;
 }
 
-TEST(ProgramArtTest, EveryPictureHasItsSizeFormatAndOpacity) {
-    for (const Sized& picture : everyPicture()) {
-        SCOPED_TRACE(picture.name);
-        const QImage image = picture.draw();
-        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
-        ASSERT_EQ(image.size(), QSize(picture.width, picture.height));
-        const int opaque = countPixels(image, [](QRgb p) { return qAlpha(p) == 255; });
-        const int clear = countPixels(image, [](QRgb p) { return qAlpha(p) == 0; });
-        if (picture.opaque) {
-            EXPECT_EQ(opaque, image.width() * image.height());
-        } else {
-            EXPECT_GT(opaque, image.width() * image.height() / 3);
-            EXPECT_GT(clear, 0);
+TEST(ProgramArtTest, EveryPictureHasItsSizeFormatAndOpacityAtEveryResolution) {
+    // Its own size, a magnified view, a dense screen and both.
+    for (const double resolution : {1.0, 1.6, 2.0, 3.5}) {
+        for (const Sized& picture : everyPicture()) {
+            if (!picture.dense && resolution != 1.0) {
+                continue;
+            }
+            SCOPED_TRACE(picture.name + " at " + std::to_string(resolution));
+            const QImage image = picture.draw(resolution);
+            EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+            // The same size in picture pixels, with the resolution's device pixels.
+            EXPECT_EQ(image.devicePixelRatio(), resolution);
+            ASSERT_EQ(image.size(),
+                      QSize(static_cast<int>(std::lround(picture.width * resolution)),
+                            static_cast<int>(std::lround(picture.height * resolution))));
+            const int opaque = countPixels(image, [](QRgb p) { return qAlpha(p) == 255; });
+            const int clear = countPixels(image, [](QRgb p) { return qAlpha(p) == 0; });
+            if (picture.opaque) {
+                EXPECT_EQ(opaque, image.width() * image.height());
+            } else {
+                EXPECT_GT(opaque, image.width() * image.height() / 3);
+                EXPECT_GT(clear, 0);
+            }
         }
     }
     EXPECT_EQ(BoardPicture().pixel(1, 1), qRgb(245, 198, 144));
+    EXPECT_EQ(BoardPicture(2.0).pixel(1, 1), qRgb(245, 198, 144));
+}
+
+TEST(ProgramArtTest, DensePicturesShowTheSameAsTheirOwnSize) {
+    // Shrunk back to its own size, a picture drawn with four times the pixels looks the same.
+    // Masks are cut at full opacity, so their edges move by a device pixel; they are checked
+    // against their pictures instead.
+    for (const Sized& picture : everyPicture()) {
+        if (!picture.dense || picture.name.find("mask") != std::string::npos) {
+            continue;
+        }
+        SCOPED_TRACE(picture.name);
+        const QImage own = picture.draw(1.0).convertToFormat(QImage::Format_ARGB32);
+        const QImage shrunk =
+            picture.draw(2.0)
+                .scaled(own.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        double difference = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QRgb a = own.pixel(x, y);
+                const QRgb b = shrunk.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        }
+        EXPECT_LT(difference / (4.0 * own.width() * own.height()), 12.0);
+    }
 }
 
 TEST(ProgramArtTest, StandingAndMovingPawnsHaveHardEdgesAndTheirColour) {
     for (int colour = 1; colour <= 4; ++colour) {
         SCOPED_TRACE(colour);
-        for (const QImage& pawn : {StandingPawn(colour), MovingPawn(colour)}) {
+        for (const QImage& pawn : {StandingPawn(colour), MovingPawn(colour),
+                                   StandingPawn(colour, 2.0), MovingPawn(colour, 2.0)}) {
             EXPECT_EQ(countPixels(pawn, [](QRgb p) { return qAlpha(p) != 0 && qAlpha(p) != 255; }),
                       0);
         }
@@ -154,10 +198,13 @@ TEST(ProgramArtTest, MasksMatchTheOpaquePixelsOfTheirPictures) {
         SCOPED_TRACE(colour);
         expectMaskOf(MovingPawnMask(), MovingPawn(colour));
         expectMaskOf(HomePawnMask(), HomePawn(colour));
+        expectMaskOf(MovingPawnMask(2.0), MovingPawn(colour, 2.0));
+        expectMaskOf(HomePawnMask(2.0), HomePawn(colour, 2.0));
     }
     for (int pips = 1; pips <= 6; ++pips) {
         SCOPED_TRACE(pips);
         expectMaskOf(DieMask(), DieFace(pips));
+        expectMaskOf(DieMask(2.0), DieFace(pips, 2.0));
     }
 }
 

@@ -44,6 +44,8 @@ done
 
 desktop="$prefix/$datadir/applications/pulograd.desktop"
 grep -qx 'Icon=pulograd' "$desktop" || fail "the desktop entry names no icon"
+grep -qx "Exec=$game" "$desktop" ||
+    fail "the desktop entry does not start the installed game: $(grep '^Exec' "$desktop")"
 if grep -q '^Path=' "$desktop"; then
     fail "the desktop entry still sets a working directory"
 fi

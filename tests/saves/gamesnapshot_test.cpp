@@ -1,6 +1,7 @@
 #include "saves/gamesnapshot.h"
 #include "tests/support/gamefixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace pulograd::testing {
@@ -304,6 +305,35 @@ TEST_F(SnapshotTest, AThrowPromptRecordResumesWithTheHumanToThrow) {
     EXPECT_EQ(game.CurrentSnapshot, record);
 }
 
+TEST_F(SnapshotTest, AResumedGameShowsThePlacesOfTheColoursThatFinished) {
+    // Blue's game, in which red finished first and yellow second.
+    PickColour(Blue);
+    PutAllHome(Red);
+    PutAllHome(Yellow);
+    game.tools.Status(Red) = 1;
+    game.tools.Status(Yellow) = 2;
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+
+    for (const bool duringAGame : {false, true}) {
+        SCOPED_TRACE(duringAGame ? "during a game" : "before a colour was picked");
+        if (!duringAGame) {
+            game.ResetGame(false);
+        }
+        view.log.clear();
+        const std::int64_t before = window.clock;
+        game.ApplySnapshot(record);
+        EXPECT_EQ(view.Lines("ShowPlaceNumber"),
+                  (std::vector<std::string>{"ShowPlaceNumber 1 1", "ShowPlaceNumber 2 2"}));
+        // Shown on the turned board, at once.
+        const auto turn = std::find(view.log.begin(), view.log.end(), "AnimateBoardTurn 270");
+        const auto first = std::find(view.log.begin(), view.log.end(), "ShowPlaceNumber 1 1");
+        EXPECT_LT(turn, first);
+        EXPECT_EQ(window.clock, before);
+        EXPECT_EQ(game.ColourToMove, Blue);
+    }
+}
+
 TEST_F(SnapshotTest, ARecordWithoutADieShowsNone) {
     PickColour(Green);
     GameSnapshot record;
@@ -328,7 +358,12 @@ TEST_F(SnapshotTest, ARecordAfterASixWithEveryPawnInTheYardLeavesTheHumanToMove)
     EXPECT_EQ(game.TurnPhase, 1);
     EXPECT_EQ(game.DieValue, 6);
     EXPECT_EQ(window.status, "Мести!");
-    EXPECT_TRUE(game.CurrentSnapshot.Empty());
+    // The position taken up is what a save and the boss key keep; there is nothing to undo.
+    EXPECT_EQ(game.CurrentSnapshot.Phase(), 1);
+    EXPECT_EQ(game.CurrentSnapshot.DieFace(), 6);
+    for (std::size_t index = 0; index < 16; ++index) {
+        EXPECT_EQ(game.CurrentSnapshot.Pawn(index), afterThrow.Pawn(index)) << index;
+    }
     EXPECT_TRUE(game.UndoSnapshot.Empty());
     game.PawnMouseDown(1, true);
     ASSERT_TRUE(probe.settled);

@@ -3,11 +3,13 @@
 // before committing).
 
 #include "tools/render/positionrender.h"
+#include "view/art/programart.h"
 #include "view/programpictures.h"
 
 #include <QDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace pulograd::testing {
 namespace {
@@ -82,7 +84,7 @@ double DifferingShare(const QImage& a, const QImage& b) {
 }
 
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
-  protected:
+  public:
     static const ProgramPictures& Pictures() {
         static const ProgramPictures pictures = DrawProgramPictures();
         return pictures;
@@ -94,10 +96,8 @@ TEST_P(GoldenTest, BoardLooksAsReviewed) {
     const GameSnapshot record = Record(c);
     ASSERT_TRUE(IsValidSnapshot(record));
     PositionRender render(Pictures().lists);
+    // The record's finished colours show their places as the loaded game shows them.
     render.Apply(record);
-    for (const auto& [colour, place] : c.finished) {
-        render.Board().ShowPlaceNumber(colour, place);
-    }
     const QImage picture = render.Render(c.scale);
     const QString reference =
         QStringLiteral(PULOGRAD_GOLDEN_DIR "/") + QString::fromLatin1(c.name) + ".png";
@@ -159,6 +159,97 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// The mean square of the discrete Laplacian of the picture's luminance over an area in device
+// pixels: a picture stretched from fewer pixels has little of it, one drawn at its size as much
+// as its edges give.
+double SecondDerivativeEnergy(const QImage& picture, QRect area) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto luminance = [&pixels](int x, int y) {
+        const QRgb p = pixels.pixel(x, y);
+        return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+    };
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double laplacian = 4 * luminance(x, y) - luminance(x - 1, y) -
+                                     luminance(x + 1, y) - luminance(x, y - 1) -
+                                     luminance(x, y + 1);
+            sum += laplacian * laplacian;
+        }
+    }
+    return sum / (area.width() * area.height());
+}
+
+// The board's top arm, which no sprite covers in a game whose pawns are all in their yards, in
+// the device pixels of a picture drawn at a resolution.
+QRect TopArm(double resolution) {
+    const QRectF arm(215, 20, 120, 180);
+    return QRectF(arm.topLeft() * resolution, arm.size() * resolution).toAlignedRect();
+}
+
+GameSnapshot EveryPawnInItsYard() {
+    return Record({"yards", Green, 4, 0, NoColour, {}, {}, 1.0});
+}
+
+struct Sharpness {
+    double native;    // the board drawn at the resolution
+    double shown;     // what the view shows
+    double stretched; // the board drawn at its own size, stretched
+};
+
+void ExpectAsSharpAsNative(const Sharpness& s, const char* what) {
+    std::cout << what << ": second-derivative energy native " << s.native << ", shown " << s.shown
+              << ", stretched " << s.stretched << '\n';
+    EXPECT_GT(s.shown, 0.95 * s.native) << what;
+    EXPECT_LT(s.shown, 1.05 * s.native) << what;
+    EXPECT_LT(s.stretched, 0.5 * s.native) << what;
+}
+
+TEST(SharpnessTest, AMagnifiedRenderIsAsSharpAsTheBoardDrawnAtItsSize) {
+    const GameSnapshot record = EveryPawnInItsYard();
+    ASSERT_TRUE(IsValidSnapshot(record));
+    PositionRender render(GoldenTest::Pictures().lists);
+    render.Apply(record);
+    for (const double scale : {2.0, 1000.0 / 550.0}) {
+        SCOPED_TRACE(scale);
+        const QImage shown = render.Render(scale);
+        const QImage stretched = render.Render(1.0).scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                           Qt::SmoothTransformation);
+        const QRect arm = TopArm(scale);
+        ExpectAsSharpAsNative({SecondDerivativeEnergy(art::BoardPicture(scale), arm),
+                               SecondDerivativeEnergy(shown, arm),
+                               SecondDerivativeEnergy(stretched, arm)},
+                              "render");
+    }
+}
+
+// Run with a dense screen, QT_SCALE_FACTOR=2, as the test BoardIsSharpOnADenseScreen does.
+TEST(DenseScreenTest, TheBoardIsAsSharpAsTheBoardDrawnForTheScreen) {
+    SpriteView view;
+    view.resize(550, 550);
+    const double ratio = view.devicePixelRatioF();
+    if (ratio < 1.5) {
+        GTEST_SKIP() << "needs a dense screen: BoardIsSharpOnADenseScreen runs it with "
+                        "QT_SCALE_FACTOR=2";
+    }
+    HeadlessWindow window;
+    Tools tools;
+    tools.Geometry.BuildBoardGeometry(0);
+    SpriteBoardView board(view, GoldenTest::Pictures().lists, tools, window);
+    board.drawPictures = DrawPictureLists;
+    board.InitBoardView();
+    const QImage shown = view.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(550, 550) * ratio);
+    EXPECT_EQ(board.Resolution(), ratio);
+    const QImage stretched =
+        art::BoardPicture().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect arm = TopArm(ratio);
+    ExpectAsSharpAsNative({SecondDerivativeEnergy(art::BoardPicture(ratio), arm),
+                           SecondDerivativeEnergy(shown, arm),
+                           SecondDerivativeEnergy(stretched, arm)},
+                          "dense screen");
+}
 
 } // namespace
 } // namespace pulograd::testing

@@ -296,6 +296,96 @@ TEST_F(SpriteBoardViewTest, PressesHitOnlyOpaquePixelsOnceAskedTo) {
     EXPECT_EQ(view.LayerAt(QPointF(115, 115)), &sprite);
 }
 
+// The test pictures magnified to a resolution, as the art draws its pictures for it.
+PictureLists DenseTestPictures(double resolution) {
+    PictureLists lists = TestPictures();
+    const auto dense = [resolution](QImage& image) {
+        image =
+            image.scaled(image.size() * resolution, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image.setDevicePixelRatio(resolution);
+    };
+    for (QImage& image : lists.blAlpha) {
+        dense(image);
+    }
+    for (auto& pictures : lists.blPion) {
+        for (QImage& image : pictures) {
+            if (!image.isNull()) {
+                dense(image);
+            }
+        }
+    }
+    for (QImage& image : lists.blZar) {
+        dense(image);
+    }
+    for (QImage& image : lists.blNumbers) {
+        dense(image);
+    }
+    return lists;
+}
+
+TEST_F(SpriteBoardViewTest, AnotherResolutionRedrawsEverySpriteInPlace) {
+    board.drawPictures = DenseTestPictures;
+    board.AnimateBoardTurn(90);
+    tools.Geometry.BuildBoardGeometry(90);
+    PawnRecord& walking = tools.Pawn(Green, 1);
+    walking.state = Track;
+    walking.square = 9;
+    board.DrawPawn(walking, true);
+    PawnRecord& home = tools.Pawn(Red, 2);
+    home.state = Home;
+    home.square = 2;
+    board.DrawPawn(home, false);
+    board.NewDieSprite();
+    board.DrawDie(4, 33, Blue);
+    board.ShowPlaceNumber(Blue, 2);
+    board.ChangeLight(-30);
+
+    struct Kept {
+        QRect location;
+        std::uint32_t masterAlpha;
+        DrawMode drawMode;
+        bool visible;
+        QSize size;
+    };
+    const auto keep = [this] {
+        std::vector<std::pair<const SpriteLayer*, Kept>> kept;
+        for (const auto& layer : view.Layers()) {
+            kept.push_back({layer.get(),
+                            {QRect(layer->left, layer->top, layer->right - layer->left,
+                                   layer->bottom - layer->top),
+                             layer->masterAlpha, layer->drawMode, layer->visible,
+                             BoardPixelSize(layer->image)}});
+        }
+        return kept;
+    };
+    const auto before = keep();
+    const QImage frameBefore = Frame();
+
+    // Magnified twice: the view asks for it at its next paint.
+    view.SetScale(2.0);
+    view.repaint();
+    ASSERT_EQ(board.Resolution(), view.Resolution());
+    EXPECT_EQ(board.Resolution(), 2.0 * view.devicePixelRatioF());
+    const auto after = keep();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Kept& was = before[i].second;
+        const Kept& is = after[i].second;
+        EXPECT_EQ(after[i].first, before[i].first); // the same order
+        EXPECT_EQ(is.location, was.location);
+        EXPECT_EQ(is.masterAlpha, was.masterAlpha);
+        EXPECT_EQ(is.drawMode, was.drawMode);
+        EXPECT_EQ(is.visible, was.visible);
+        EXPECT_EQ(is.size, was.size);
+        EXPECT_EQ(after[i].first->image.devicePixelRatio(), board.Resolution());
+    }
+    // Back at scale 1 the board shows as it did.
+    view.SetScale(1.0);
+    board.SetResolution(1.0);
+    EXPECT_EQ(Frame(), frameBefore);
+}
+
 TEST_F(SpriteBoardViewTest, ResetLeavesOnlyTheUnturnedBoard) {
     board.AnimateBoardTurn(180);
     board.NewDieSprite();

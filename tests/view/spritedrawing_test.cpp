@@ -1,6 +1,7 @@
 #include "tests/view/testpictures.h"
 #include "view/spritedrawing.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pulograd::testing {
@@ -40,16 +41,52 @@ TEST(TurnSpriteTest, BoundsFollowTheTurnedCornersAndKeepTheCentreInPlace) {
         {550, 550, 90, 274.5, QRect(100, 200, 550, 550)},
         {550, 550, 25, 274.5, QRect(9, 109, 731, 731)},
     };
-    for (const Case& c : cases) {
-        SpriteLayer layer = LayerWith(Filled(c.width, c.height, qRgb(200, 10, 10)), 100, 200);
-        TurnSprite(layer, c.angle, 0, c.centre, c.centre, true);
-        const QRect location(layer.left, layer.top, layer.right - layer.left,
-                             layer.bottom - layer.top);
-        EXPECT_EQ(location, c.expected) << c.width << "x" << c.height << " by " << c.angle;
-        EXPECT_EQ(layer.image.size(), c.expected.size());
-        EXPECT_EQ(layer.drawMode, DrawMode::Blend);
-        EXPECT_EQ(layer.filter, StretchFilter::Linear);
-        EXPECT_EQ(layer.masterAlpha, 255u);
+    // A picture drawn with more pixels to the board pixel lands on the same board pixels and
+    // keeps its density.
+    for (const double density : {1.0, 2.0, 2.5}) {
+        for (const Case& c : cases) {
+            QImage picture =
+                Filled(static_cast<int>(std::lround(c.width * density)),
+                       static_cast<int>(std::lround(c.height * density)), qRgb(200, 10, 10));
+            picture.setDevicePixelRatio(density);
+            SpriteLayer layer = LayerWith(picture, 100, 200);
+            TurnSprite(layer, c.angle, 0, c.centre, c.centre, true);
+            const QRect location(layer.left, layer.top, layer.right - layer.left,
+                                 layer.bottom - layer.top);
+            EXPECT_EQ(location, c.expected)
+                << c.width << "x" << c.height << " by " << c.angle << " at " << density;
+            EXPECT_EQ(layer.image.devicePixelRatio(), density);
+            EXPECT_EQ(layer.image.size(),
+                      QSize(static_cast<int>(std::lround(c.expected.width() * density)),
+                            static_cast<int>(std::lround(c.expected.height() * density))));
+            EXPECT_EQ(layer.drawMode, DrawMode::Blend);
+            EXPECT_EQ(layer.filter, StretchFilter::Linear);
+            EXPECT_EQ(layer.masterAlpha, 255u);
+        }
+    }
+}
+
+TEST(TurnSpriteTest, AQuarterTurnAboutTheMiddleMovesEveryPixelAtAnyDensity) {
+    // A pixel right of the middle goes above it, one below goes right, at every density.
+    for (const int density : {1, 2, 3}) {
+        const int side = 550 * density;
+        QImage picture = Filled(side, side, qRgb(255, 255, 255));
+        picture.setDevicePixelRatio(density);
+        picture.setPixel(side - 3, side / 2, qRgb(255, 0, 0));
+        picture.setPixel(side / 2, side - 3, qRgb(0, 0, 255));
+        for (const std::int32_t angle : {90, 180, 270}) {
+            SCOPED_TRACE(std::to_string(angle) + " at " + std::to_string(density));
+            SpriteLayer layer = LayerWith(picture, 0, 0);
+            TurnSprite(layer, angle, qRgb(1, 2, 3), 274.5, 274.5, false);
+            EXPECT_EQ(QRect(layer.left, layer.top, layer.right, layer.bottom),
+                      QRect(0, 0, 550, 550));
+            ASSERT_EQ(layer.image.size(), picture.size());
+            EXPECT_EQ(layer.image.devicePixelRatio(), density);
+            const QPoint red = angle == 90    ? QPoint(side / 2, 2)
+                               : angle == 180 ? QPoint(2, side / 2 - 1)
+                                              : QPoint(side / 2 - 1, side - 3);
+            EXPECT_EQ(layer.image.pixel(red), qRgb(255, 0, 0));
+        }
     }
 }
 

@@ -28,10 +28,10 @@ struct Picture {
 };
 
 std::vector<Picture> everyPicture() {
-    std::vector<Picture> pictures{{"board", art::BoardPicture},
-                                  {"mask-moving-pawn", art::MovingPawnMask},
-                                  {"mask-home-pawn", art::HomePawnMask},
-                                  {"mask-die", art::DieMask}};
+    std::vector<Picture> pictures{{"board", [] { return art::BoardPicture(); }},
+                                  {"mask-moving-pawn", [] { return art::MovingPawnMask(); }},
+                                  {"mask-home-pawn", [] { return art::HomePawnMask(); }},
+                                  {"mask-die", [] { return art::DieMask(); }}};
     for (int colour = 1; colour <= 4; ++colour) {
         pictures.push_back({QString("pawn-standing-%1").arg(colour),
                             [colour] { return art::StandingPawn(colour); }});
@@ -47,9 +47,9 @@ std::vector<Picture> everyPicture() {
         pictures.push_back(
             {QString("digit-%1").arg(digit), [digit] { return art::PlaceDigit(digit); }});
     }
-    pictures.push_back({"title", art::TitlePicture});
-    pictures.push_back({"win", art::WinPicture});
-    pictures.push_back({"other-ending", art::OtherEndingPicture});
+    pictures.push_back({"title", [] { return art::TitlePicture(); }});
+    pictures.push_back({"win", [] { return art::WinPicture(); }});
+    pictures.push_back({"other-ending", [] { return art::OtherEndingPicture(); }});
     for (const int size : art::IconSizes) {
         pictures.push_back(
             {QString("icon-%1").arg(size), [size] { return art::ProgramIcon(size); }});

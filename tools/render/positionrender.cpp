@@ -1,5 +1,8 @@
 #include "tools/render/positionrender.h"
 
+#include "view/programpictures.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace pulograd {
@@ -13,6 +16,7 @@ constexpr std::uint64_t RenderSeed = 2026;
 
 PositionRender::PositionRender(const PictureLists& pictures)
     : game_(board_, window_), board_(view_, pictures, game_.tools, window_) {
+    board_.drawPictures = DrawPictureLists;
     game_.FormShow(RenderSeed);
 }
 
@@ -24,6 +28,8 @@ void PositionRender::Apply(const GameSnapshot& record) {
 }
 
 QImage PositionRender::Render(double scale) {
+    // Drawn at the size it is shown, as the board view on the screen.
+    board_.SetResolution(std::max(1.0, scale));
     view_.SetScale(scale);
     const int side = static_cast<int>(std::lround(BoardSize * scale));
     QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);

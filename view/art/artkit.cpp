@@ -31,10 +31,17 @@ QColor darker(const QColor& colour, double amount) {
     return mix(colour, QColor(0, 0, 0, colour.alpha()), amount);
 }
 
-QImage canvas(int width, int height, QColor fill) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+QImage canvas(int width, int height, QColor fill, double resolution) {
+    QImage image(static_cast<int>(std::lround(width * resolution)),
+                 static_cast<int>(std::lround(height * resolution)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(resolution);
     image.fill(fill);
     return image;
+}
+
+double resolutionOf(const QPainter& painter) {
+    return painter.device()->devicePixelRatio();
 }
 
 void prepare(QPainter& painter) {
@@ -108,15 +115,17 @@ void blur(QImage& coverage, int radius) {
 }
 
 QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, int radius,
-                  QPointF offset) {
+                  QPointF offset, double resolution) {
     // Only the shape's surroundings are blurred: three passes spread it by 3 * radius.
     const int reach = 3 * radius + 2;
-    const QRect area = shape.boundingRect()
-                           .translated(offset)
-                           .toAlignedRect()
-                           .adjusted(-reach, -reach, reach, reach)
-                           .intersected(QRect(QPoint(0, 0), size));
-    QImage shadow = canvas(size.width(), size.height());
+    const QRectF within = QRectF(shape.boundingRect().translated(offset).toAlignedRect().adjusted(
+                                     -reach, -reach, reach, reach))
+                              .intersected(QRectF(QPointF(0, 0), size));
+    QImage shadow = canvas(size.width(), size.height(), Qt::transparent, resolution);
+    // The same area in device pixels.
+    const QRect area =
+        QRectF(within.topLeft() * resolution, within.size() * resolution).toAlignedRect() &
+        shadow.rect();
     if (area.isEmpty()) {
         return shadow;
     }
@@ -124,10 +133,12 @@ QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, i
     coverage.fill(0);
     QPainter painter(&coverage);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(offset - QPointF(area.topLeft()));
+    painter.translate(-QPointF(area.topLeft()));
+    painter.scale(resolution, resolution);
+    painter.translate(offset);
     painter.fillPath(shape, Qt::black);
     painter.end();
-    blur(coverage, radius);
+    blur(coverage, static_cast<int>(std::lround(radius * resolution)));
     const QRgb tint = colour.rgba();
     for (int y = 0; y < area.height(); ++y) {
         const std::uint8_t* source = coverage.constScanLine(y);
@@ -162,7 +173,9 @@ void hardenEdges(QImage& image, int threshold, const QColor& matte) {
 }
 
 QImage opaqueMask(const QImage& image) {
-    QImage mask = canvas(image.width(), image.height(), Qt::black);
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(image.devicePixelRatio());
+    mask.fill(Qt::black);
     for (int y = 0; y < image.height(); ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* target = reinterpret_cast<QRgb*>(mask.scanLine(y));

@@ -19,21 +19,27 @@ QColor mix(const QColor& from, const QColor& to, double amount);
 QColor lighter(const QColor& colour, double amount);
 QColor darker(const QColor& colour, double amount);
 
-// A premultiplied canvas filled with one colour (transparent unless told).
-QImage canvas(int width, int height, QColor fill = Qt::transparent);
+// A premultiplied canvas of width by height picture pixels filled with one colour (transparent
+// unless told), holding `resolution` device pixels to the picture pixel: a painter on it draws
+// in picture pixels, so a picture drawn at any resolution keeps its shape and its coordinates.
+QImage canvas(int width, int height, QColor fill = Qt::transparent, double resolution = 1.0);
+// The device pixels to the picture pixel of what the painter draws on.
+double resolutionOf(const QPainter& painter);
 // A painter with anti-aliasing switched on, for the canvases above.
 void prepare(QPainter& painter);
 
 // Blurs an 8-bit coverage image (QImage::Format_Alpha8) in place: three box passes.
 void blur(QImage& coverage, int radius);
-// A soft shadow of a shape: the shape filled with the colour, moved and blurred.
+// A soft shadow of a shape: the shape filled with the colour, moved and blurred, on a canvas of
+// `size` picture pixels at the resolution; the blur's radius is in picture pixels too.
 QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, int radius,
-                  QPointF offset = {});
+                  QPointF offset = {}, double resolution = 1.0);
 
 // Makes every pixel fully opaque or fully clear: pixels covered at least by the threshold
 // (0-255) become opaque, their anti-aliased edge mixed over the matte colour; the rest clear.
 void hardenEdges(QImage& image, int threshold, const QColor& matte);
-// White where the image is fully opaque, black elsewhere; fully opaque itself.
+// White where the image is fully opaque, black elsewhere; fully opaque itself, at the image's
+// resolution.
 QImage opaqueMask(const QImage& image);
 
 // A regular star about a centre: points tips at the outer radius, the dips between them at

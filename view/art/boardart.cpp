@@ -296,14 +296,14 @@ void drawLines(QPainter& painter, int seat) {
 
 } // namespace
 
-QImage BoardPicture() {
+QImage BoardPicture(double resolution) {
     static const std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2),
                                                    seatLayout(3)};
     static const std::array<QPainterPath, 4> yards{
         yardStar(layouts[0].yardMiddle), yardStar(layouts[1].yardMiddle),
         yardStar(layouts[2].yardMiddle), yardStar(layouts[3].yardMiddle)};
     static const QPainterPath cross = crossOutline();
-    QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground));
+    QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground), resolution);
     QPainter painter(&board);
     prepare(painter);
     painter.setPen(QPen(QColor(FrameLine), 1.0));
@@ -318,7 +318,9 @@ QImage BoardPicture() {
         turn.translate(-Middle, -Middle);
         raised.addPath(turn.map(yards[static_cast<std::size_t>(seat)]));
     }
-    painter.drawImage(0, 0, softShadow(board.size(), raised, QColor(60, 30, 0, 110), 3));
+    painter.drawImage(
+        0, 0,
+        softShadow({BoardSize, BoardSize}, raised, QColor(60, 30, 0, 110), 3, {}, resolution));
 
     for (int seat = 0; seat < 4; ++seat) {
         const auto s = static_cast<std::size_t>(seat);

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace pulograd::art {
@@ -25,13 +26,14 @@ QPainterPath bodyShape() {
 }
 
 // The shadow, only along the right and bottom edges.
-QImage dieShadow() {
-    QImage shadow =
-        softShadow({DieSize, DieSize}, bodyShape(), QColor(20, 16, 10, 150), 1, QPointF(3.0, 3.0));
-    for (int y = 0; y < DieSize; ++y) {
+QImage dieShadow(double resolution) {
+    QImage shadow = softShadow({DieSize, DieSize}, bodyShape(), QColor(20, 16, 10, 150), 1,
+                               QPointF(3.0, 3.0), resolution);
+    const int edge = static_cast<int>(std::lround(3 * resolution));
+    for (int y = 0; y < shadow.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < DieSize; ++x) {
-            if (x < 3 || y < 3) {
+        for (int x = 0; x < shadow.width(); ++x) {
+            if (x < edge || y < edge) {
                 line[x] = 0;
             }
         }
@@ -101,9 +103,9 @@ void drawDie(QPainter& painter, int pips) {
     }
 }
 
-QImage DieFace(int pips) {
-    QImage die = dieShadow();
-    QImage body = canvas(DieSize, DieSize);
+QImage DieFace(int pips, double resolution) {
+    QImage die = dieShadow(resolution);
+    QImage body = canvas(DieSize, DieSize, Qt::transparent, resolution);
     QPainter bodyPainter(&body);
     prepare(bodyPainter);
     drawDie(bodyPainter, pips);
@@ -115,8 +117,8 @@ QImage DieFace(int pips) {
     return die;
 }
 
-QImage DieMask() {
-    return opaqueMask(DieFace(1));
+QImage DieMask(double resolution) {
+    return opaqueMask(DieFace(1, resolution));
 }
 
 } // namespace pulograd::art

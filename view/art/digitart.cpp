@@ -68,8 +68,8 @@ QPainterPath digitGlyph(int digit) {
     return pen.createStroke(centreLine(std::clamp(digit, 1, 3))).simplified();
 }
 
-QImage PlaceDigit(int digit) {
-    QImage image = canvas(DigitWidth, DigitHeight, QColor(BoardBackground));
+QImage PlaceDigit(int digit, double resolution) {
+    QImage image = canvas(DigitWidth, DigitHeight, QColor(BoardBackground), resolution);
     QPainter painter(&image);
     prepare(painter);
     const QPainterPath ink = digitGlyph(digit);

@@ -61,8 +61,9 @@ void drawPawn(QPainter& painter, QPointF centre, double radius, const QColor& co
 
 namespace {
 
-QImage pawnImage(int width, int height, QPointF centre, double radius, int colour) {
-    QImage image = canvas(width, height);
+QImage pawnImage(int width, int height, QPointF centre, double radius, int colour,
+                 double resolution) {
+    QImage image = canvas(width, height, Qt::transparent, resolution);
     QPainter painter(&image);
     prepare(painter);
     drawPawn(painter, centre, radius, seatColour(colour));
@@ -98,14 +99,14 @@ void drawTrail(QPainter& painter) {
 
 } // namespace
 
-QImage StandingPawn(int colour) {
-    QImage pawn = pawnImage(30, 30, {15.0, 14.0}, 14.0, colour);
+QImage StandingPawn(int colour, double resolution) {
+    QImage pawn = pawnImage(30, 30, {15.0, 14.0}, 14.0, colour, resolution);
     hardenEdges(pawn, EdgeThreshold, EdgeMatte);
     return pawn;
 }
 
-QImage MovingPawn(int colour) {
-    QImage pawn = canvas(30, 36);
+QImage MovingPawn(int colour, double resolution) {
+    QImage pawn = canvas(30, 36, Qt::transparent, resolution);
     QPainter painter(&pawn);
     prepare(painter);
     drawTrail(painter);
@@ -115,16 +116,16 @@ QImage MovingPawn(int colour) {
     return pawn;
 }
 
-QImage HomePawn(int colour) {
-    return pawnImage(25, 25, {12.5, 12.5}, 11.8, colour);
+QImage HomePawn(int colour, double resolution) {
+    return pawnImage(25, 25, {12.5, 12.5}, 11.8, colour, resolution);
 }
 
-QImage MovingPawnMask() {
-    return opaqueMask(MovingPawn(1));
+QImage MovingPawnMask(double resolution) {
+    return opaqueMask(MovingPawn(1, resolution));
 }
 
-QImage HomePawnMask() {
-    return opaqueMask(HomePawn(1));
+QImage HomePawnMask(double resolution) {
+    return opaqueMask(HomePawn(1, resolution));
 }
 
 } // namespace pulograd::art

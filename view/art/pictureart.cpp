@@ -1,3 +1,4 @@
+#include "game/boardgeometry.h"
 #include "view/art/artkit.h"
 #include "view/art/programart.h"
 
@@ -7,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QRawFont>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -55,7 +57,7 @@ void drawLettering(QPainter& painter, const QPainterPath& text, const QColor& to
     const QPainterPath outlined = stroker.createStroke(text).united(text);
     painter.drawImage(0, 0,
                       softShadow({PictureSize, PictureSize}, outlined, QColor(40, 20, 5, 120), 2,
-                                 QPointF(0.0, 3.0)));
+                                 QPointF(0.0, 3.0), resolutionOf(painter)));
     painter.fillPath(outlined, edge);
     const QRectF box = text.boundingRect();
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
@@ -64,9 +66,11 @@ void drawLettering(QPainter& painter, const QPainterPath& text, const QColor& to
     painter.fillPath(text, fill);
 }
 
-// The board, shrunk to the picture and veiled with its own background colour.
+// The board, shrunk to the picture and veiled with its own background colour. It is drawn with as
+// many pixels as the picture gives it, never fewer than its own.
 void drawBoardBackdrop(QPainter& painter, int veil) {
-    painter.drawImage(QRectF(0, 0, PictureSize, PictureSize), BoardPicture());
+    const double shrunk = resolutionOf(painter) * PictureSize / BoardSize;
+    painter.drawImage(QRectF(0, 0, PictureSize, PictureSize), BoardPicture(std::max(1.0, shrunk)));
     QColor wash(BoardBackground);
     wash.setAlpha(veil);
     painter.fillRect(QRectF(0, 0, PictureSize, PictureSize), wash);
@@ -154,9 +158,9 @@ void drawMedal(QPainter& painter, QPointF centre, double radius) {
     }
     QPainterPath disc;
     disc.addEllipse(centre, radius, radius);
-    painter.drawImage(
-        0, 0,
-        softShadow({PictureSize, PictureSize}, disc, QColor(60, 30, 0, 130), 4, QPointF(0.0, 6.0)));
+    painter.drawImage(0, 0,
+                      softShadow({PictureSize, PictureSize}, disc, QColor(60, 30, 0, 130), 4,
+                                 QPointF(0.0, 6.0), resolutionOf(painter)));
     QRadialGradient gold(centre, radius, centre + QPointF(-0.35, -0.45) * radius);
     gold.setColorAt(0.0, QColor(255, 244, 180));
     gold.setColorAt(0.45, QColor(240, 190, 60));
@@ -183,8 +187,8 @@ void drawMedal(QPainter& painter, QPointF centre, double radius) {
 
 } // namespace
 
-QImage TitlePicture() {
-    QImage picture = canvas(PictureSize, PictureSize, QColor(BoardBackground));
+QImage TitlePicture(double resolution) {
+    QImage picture = canvas(PictureSize, PictureSize, QColor(BoardBackground), resolution);
     QPainter painter(&picture);
     prepare(painter);
     drawBoardBackdrop(painter, 60);
@@ -192,8 +196,9 @@ QImage TitlePicture() {
     const QRectF banner(18.0, 132.0, 364.0, 118.0);
     QPainterPath band;
     band.addRoundedRect(banner, 20.0, 20.0);
-    painter.drawImage(
-        0, 0, softShadow(picture.size(), band, QColor(50, 20, 0, 150), 5, QPointF(0.0, 5.0)));
+    painter.drawImage(0, 0,
+                      softShadow({PictureSize, PictureSize}, band, QColor(50, 20, 0, 150), 5,
+                                 QPointF(0.0, 5.0), resolution));
     QLinearGradient wine(banner.topLeft(), banner.bottomLeft());
     wine.setColorAt(0.0, QColor(150, 36, 36));
     wine.setColorAt(1.0, QColor(92, 18, 22));
@@ -217,15 +222,16 @@ QImage TitlePicture() {
     return picture;
 }
 
-QImage WinPicture() {
-    QImage picture = canvas(PictureSize, PictureSize);
+QImage WinPicture(double resolution) {
+    // The glow covers the whole picture; the fill keeps its edge pixels opaque at any density.
+    QImage picture = canvas(PictureSize, PictureSize, QColor(222, 162, 100), resolution);
     QPainter painter(&picture);
     prepare(painter);
     QRadialGradient glow(PictureMiddle, PictureSize * 0.72);
     glow.setColorAt(0.0, QColor(255, 240, 186));
     glow.setColorAt(0.55, QColor(BoardBackground));
     glow.setColorAt(1.0, QColor(222, 162, 100));
-    painter.fillRect(picture.rect(), glow);
+    painter.fillRect(QRectF(0, 0, PictureSize, PictureSize), glow);
     drawRays(painter, {200.0, 215.0}, 24, QColor(255, 255, 240, 60));
     drawConfetti(painter);
     drawMedal(painter, {200.0, 215.0}, 86.0);
@@ -236,23 +242,24 @@ QImage WinPicture() {
     return picture;
 }
 
-QImage OtherEndingPicture() {
-    QImage picture = canvas(PictureSize, PictureSize, QColor(BoardBackground));
+QImage OtherEndingPicture(double resolution) {
+    QImage picture = canvas(PictureSize, PictureSize, QColor(BoardBackground), resolution);
     QPainter painter(&picture);
     prepare(painter);
     drawBoardBackdrop(painter, 170);
     QRadialGradient dusk(PictureMiddle, PictureSize * 0.75);
     dusk.setColorAt(0.0, QColor(255, 235, 205, 0));
     dusk.setColorAt(1.0, QColor(120, 80, 50, 90));
-    painter.fillRect(picture.rect(), dusk);
+    painter.fillRect(QRectF(0, 0, PictureSize, PictureSize), dusk);
 
     // The centre of the board, with every colour's pawns gone home.
     const QPointF middle(200.0, 212.0);
     const double half = 92.0;
     QPainterPath square;
     square.addRect(QRectF(middle - QPointF(half, half), QSizeF(2 * half, 2 * half)));
-    painter.drawImage(
-        0, 0, softShadow(picture.size(), square, QColor(60, 30, 0, 120), 4, QPointF(0.0, 4.0)));
+    painter.drawImage(0, 0,
+                      softShadow({PictureSize, PictureSize}, square, QColor(60, 30, 0, 120), 4,
+                                 QPointF(0.0, 4.0), resolution));
     const QPointF corners[4] = {middle + QPointF(half, -half), middle + QPointF(-half, -half),
                                 middle + QPointF(-half, half), middle + QPointF(half, half)};
     for (int colour = 1; colour <= 4; ++colour) {

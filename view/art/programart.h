@@ -3,39 +3,40 @@
 #include <QImage>
 #include <array>
 
-// Every picture of the program, drawn by code at start-up. All images are
-// QImage::Format_ARGB32_Premultiplied. Colours are the seat colours: 1 red, 2 yellow, 3 green,
-// 4 blue.
+// Every picture of the program, drawn by code. All images are QImage::Format_ARGB32_Premultiplied.
+// Colours are the seat colours: 1 red, 2 yellow, 3 green, 4 blue. Sizes are in picture pixels;
+// a picture drawn at a resolution holds that many device pixels to the picture pixel (its device
+// pixel ratio), so that it stays sharp where it is shown magnified or on a dense screen.
 namespace pulograd::art {
 
 // The unturned 550 by 550 board, fully opaque; pixel (1, 1) is the background colour.
-QImage BoardPicture();
+QImage BoardPicture(double resolution = 1.0);
 
 // 30 by 30; alpha only 0 or 255, so presses can be tested against it pixel by pixel.
-QImage StandingPawn(int colour);
+QImage StandingPawn(int colour, double resolution = 1.0);
 // 30 by 36: the pawn in the lower 30 by 30 with a grey trail above it, travelling downwards.
-QImage MovingPawn(int colour);
+QImage MovingPawn(int colour, double resolution = 1.0);
 // 25 by 25: the small pawn for the home slots at the centre.
-QImage HomePawn(int colour);
+QImage HomePawn(int colour, double resolution = 1.0);
 // White where MovingPawn is fully opaque, black elsewhere.
-QImage MovingPawnMask();
+QImage MovingPawnMask(double resolution = 1.0);
 // White where HomePawn is fully opaque, black elsewhere.
-QImage HomePawnMask();
+QImage HomePawnMask(double resolution = 1.0);
 
 // 35 by 35: white where the die faces are fully opaque, black at their soft shadow.
-QImage DieMask();
+QImage DieMask(double resolution = 1.0);
 // 35 by 35, pips 1 to 6, with a soft shadow along the right and bottom edges.
-QImage DieFace(int pips);
+QImage DieFace(int pips, double resolution = 1.0);
 
 // 30 by 55, digit 1 to 3 in dark ink on the board's background colour, fully opaque.
-QImage PlaceDigit(int digit);
+QImage PlaceDigit(int digit, double resolution = 1.0);
 
 // 400 by 400, opaque: the title shown at start-up.
-QImage TitlePicture();
+QImage TitlePicture(double resolution = 1.0);
 // 400 by 400, opaque: the human has finished first.
-QImage WinPicture();
+QImage WinPicture(double resolution = 1.0);
 // 400 by 400, opaque: every other ending.
-QImage OtherEndingPicture();
+QImage OtherEndingPicture(double resolution = 1.0);
 // `size` by `size` with alpha: the window's and the desktop menu's icon.
 QImage ProgramIcon(int size);
 // The icon sizes the desktop's icon theme is given.
