@@ -1,7 +1,7 @@
 #include "app/tablesession.h"
 
 #include "game/game.h"
-#include "net/tnetwork.h"
+#include "net/session/tnetwork.h"
 
 namespace pulograd {
 

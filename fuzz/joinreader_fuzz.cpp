@@ -1,7 +1,7 @@
 // The guest's join reader over a run of read events from a table's host.
 
-#include "net/joinreader.h"
-#include "net/tablemessages.h"
+#include "net/protocol/joinreader.h"
+#include "net/protocol/tablemessages.h"
 #include "readevents.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The host's reading of a join request, and its answer, over one read event from a guest.
 
-#include "net/joinreader.h"
-#include "net/tablemessages.h"
+#include "net/protocol/joinreader.h"
+#include "net/protocol/tablemessages.h"
 
 #include <cstdlib>
 

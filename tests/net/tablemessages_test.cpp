@@ -1,5 +1,5 @@
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
 
 #include <gtest/gtest.h>
 
