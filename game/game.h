@@ -7,9 +7,11 @@
 #include "game/networktable.h"
 #include "game/random.h"
 #include "game/tools.h"
+#include "players/pawnchooser.h"
 #include "saves/gamesnapshot.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -163,6 +165,7 @@ class Game {
     GameObserver silent_;
     GameObserver* observer_ = &silent_;
     NetworkTable* network_ = nullptr;
+    std::unique_ptr<PawnChooser> computer_;
     std::string pausedStatusText_;
 };
 

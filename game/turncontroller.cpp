@@ -8,7 +8,8 @@ constexpr std::int32_t BoardCentre = 275;
 
 } // namespace
 
-Game::Game(BoardView& view, GameWindow& window) : view_(view), window_(window) {}
+Game::Game(BoardView& view, GameWindow& window)
+    : view_(view), window_(window), computer_(MakeComputerPlayer()) {}
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);

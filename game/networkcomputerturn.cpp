@@ -1,5 +1,4 @@
 #include "game/game.h"
-#include "players/computerplayer.h"
 
 namespace pulograd {
 
@@ -9,7 +8,7 @@ void Game::NetworkComputerTurn() {
     }
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
-    if (const std::int32_t number = ChooseComputerPawn(tools, colour, DieValue); number != 0) {
+    if (const std::int32_t number = computer_->ChoosePawn(tools, colour, DieValue); number != 0) {
         NetworkMove(number);
     }
 }

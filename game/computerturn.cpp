@@ -1,5 +1,4 @@
 #include "game/game.h"
-#include "players/computerplayer.h"
 
 namespace pulograd {
 
@@ -17,7 +16,7 @@ void Game::ComputerTurn() {
     if (Closing) {
         return;
     }
-    if (const std::int32_t number = ChooseComputerPawn(tools, ColourToMove, DieValue);
+    if (const std::int32_t number = computer_->ChoosePawn(tools, ColourToMove, DieValue);
         number != 0) {
         ExecuteMove(number);
     }
