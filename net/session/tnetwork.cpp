@@ -9,7 +9,6 @@
 #include "net/sockets/hostsockets.h"
 #include "net/sockets/simpletcpclient.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace pulograd {
@@ -23,19 +22,8 @@ const QString NewGameQuestion =
     QString::fromUtf8("Сигурен ли си, че желаеш да започнеш нова игра?");
 const QString LeaveQuestion = QString::fromUtf8("Наистина ли желаеш да станеш от масата?");
 
-constexpr int TickInterval = 10;
-
 QString CleanName(const QString& name) {
     return FromWindows1251(CutName(ToWindows1251(CleanFieldText(name))));
-}
-
-std::int64_t SteadyMilliseconds() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
 }
 
 } // namespace
@@ -56,13 +44,18 @@ class TNetwork::CallScope {
     TNetwork& session_;
 };
 
-TNetwork::TNetwork(Game& game, TableUi& ui) : game_(game), ui_(ui), clock_(SteadyMilliseconds) {
-    tickTimer_.setInterval(TickInterval);
-    QObject::connect(&tickTimer_, &QTimer::timeout, [this] { Tick(); });
+TNetwork::TNetwork(Game& game, TableUi& ui) : game_(game), ui_(ui) {
+    door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
+        AnswerJoin(connection, name);
+    };
+    door_.OnMessages = [this](ConnectionId connection, const std::vector<QByteArray>& messages) {
+        GuestMessages(connection, messages);
+    };
+    door_.OnLeft = [this](ConnectionId connection) { GuestLeft(connection); };
 }
 
 TNetwork::~TNetwork() {
-    const bool wasNetworkGame = mode_ != 0 || guestLink_ || hostLink_;
+    const bool wasNetworkGame = mode_ != 0 || guestLink_ || door_.IsOpen();
     OnEnded = nullptr;
     End(QString());
     if (!wasNetworkGame && game_.ColourToMove != NetworkColour) {
@@ -77,10 +70,6 @@ TNetwork::~TNetwork() {
     } else {
         game_.ResetGame(false);
     }
-}
-
-std::int64_t TNetwork::Now() const {
-    return clock_();
 }
 
 void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
@@ -132,7 +121,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
 void TNetwork::OpenTable(const TableSettings& settings, std::unique_ptr<HostLink> link) {
     tableName_ = CleanName(settings.TableName);
     playerName_ = CleanName(settings.PlayerName);
-    hostLink_ = std::move(link);
+    door_.Open(std::move(link));
     ui_.ShowChat(tableName_ + QStringLiteral(" (") + playerName_ + QStringLiteral(")"), true);
     AddLine(QStringLiteral("Quorvane Server version 0.99 loaded."));
     AddLine(QString::fromUtf8("Създадена е маса ") + tableName_ + QString::fromUtf8(" от ") +
@@ -174,18 +163,12 @@ void TNetwork::EnterNetworkGame() {
 }
 
 void TNetwork::End(const QString& message) {
-    if (mode_ == 0 && !hostLink_ && !guestLink_) {
+    if (mode_ == 0 && !door_.IsOpen() && !guestLink_) {
         return;
     }
     mode_ = 0;
-    tickTimer_.stop();
-    if (hostLink_) {
-        for (const auto& [connection, guest] : guests_) {
-            hostLink_->Close(connection);
-        }
-        guests_.clear();
-        hostLink_.reset();
-    }
+    door_.Close();
+    queuedMoves_.clear();
     if (guestLink_) {
         guestLink_->Close();
         guestLink_.reset();
@@ -309,9 +292,7 @@ void TNetwork::StartNewGame() {
     busy_ = false;
     // Moves asked for in the old game mean nothing in the new one.
     std::erase_if(incoming_, [](const Incoming& item) { return !item.users; });
-    for (auto& [connection, guest] : guests_) {
-        guest.queued = 0;
-    }
+    queuedMoves_.clear();
     SetGameStatus(-1);
     SetGameStatus(Red);
 }
@@ -396,8 +377,8 @@ void TNetwork::ProcessQueue() {
         const Incoming item = std::move(incoming_.front());
         incoming_.pop_front();
         if (mode_ == 1) {
-            if (const auto guest = guests_.find(item.from); guest != guests_.end()) {
-                --guest->second.queued;
+            if (const auto queued = queuedMoves_.find(item.from); queued != queuedMoves_.end()) {
+                --queued->second;
             }
             const GameMessage message = ReadGameMessage(item.message);
             if (message.kind == GameMessage::Kind::Move) {
@@ -467,25 +448,12 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
 
 // The host's connections.
 
-void TNetwork::SendTo(ConnectionId connection, const QByteArray& bytes) {
-    const auto found = guests_.find(connection);
-    if (found == guests_.end() || !hostLink_) {
-        return;
-    }
-    Guest& guest = found->second;
-    if (guest.holdUntil >= 0) {
-        guest.held += bytes;
-        return;
-    }
-    hostLink_->Send(connection, bytes);
-}
-
 void TNetwork::Broadcast(const QByteArray& message) {
     if (mode_ != 1) {
         return;
     }
     for (std::int32_t i = 1; i < std::min(users_.UserCount, MaxUsers); ++i) {
-        SendTo(userConnections_[static_cast<std::size_t>(i)], message);
+        door_.Send(userConnections_[static_cast<std::size_t>(i)], message);
     }
 }
 
@@ -517,41 +485,8 @@ std::int32_t TNetwork::UserOf(ConnectionId connection) const {
     return -1;
 }
 
-void TNetwork::ClientConnected(ConnectionId connection) {
+void TNetwork::GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages) {
     if (mode_ != 1) {
-        return;
-    }
-    const auto waiting = std::count_if(guests_.begin(), guests_.end(),
-                                       [](const auto& entry) { return !entry.second.joined; });
-    if (waiting >= MaxWaitingConnections) {
-        hostLink_->Close(connection);
-        return;
-    }
-    Guest& guest = guests_[connection];
-    guest.acceptedAt = Now();
-    SendTo(connection, WriteGreeting());
-    UpdateTickTimer();
-}
-
-void TNetwork::ClientRead(ConnectionId connection, QByteArrayView bytes) {
-    const auto found = guests_.find(connection);
-    if (mode_ != 1 || found == guests_.end()) {
-        return;
-    }
-    Guest& guest = found->second;
-    if (!guest.joined) {
-        if (guest.answered) {
-            return;
-        }
-        if (const std::optional<QByteArray> name = guest.reader.ReadJoinRequest(bytes, Now())) {
-            AnswerJoin(connection, *name);
-        }
-        UpdateTickTimer();
-        return;
-    }
-    const std::vector<QByteArray> messages = guest.reader.ReadMessages(bytes);
-    if (guest.reader.Overflowed()) {
-        DropGuest(connection);
         return;
     }
     bool queued = false;
@@ -559,13 +494,13 @@ void TNetwork::ClientRead(ConnectionId connection, QByteArrayView bytes) {
         const GameMessage message = ReadGameMessage(bytesOfMessage);
         if (message.kind == GameMessage::Kind::Chat) {
             GuestChat(connection, message.Text);
-            if (mode_ != 1 || !guests_.contains(connection)) {
+            if (mode_ != 1 || !door_.Holds(connection)) {
                 return;
             }
         } else if (message.kind == GameMessage::Kind::Move) {
-            Guest& sender = guests_[connection];
-            if (sender.queued < QueuedPerGuest && incoming_.size() < QueueLimit) {
-                ++sender.queued;
+            std::int32_t& sent = queuedMoves_[connection];
+            if (sent < QueuedPerGuest && incoming_.size() < QueueLimit) {
+                ++sent;
                 incoming_.push_back({connection, bytesOfMessage, std::nullopt});
                 queued = true;
             }
@@ -588,11 +523,9 @@ void TNetwork::GuestChat(ConnectionId connection, const QString& text) {
 }
 
 void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
-    Guest& guest = guests_[connection];
-    guest.answered = true;
     const QByteArray clean = CutName(CleanFieldBytes(name));
     if (const std::optional<QByteArray> rejection = RejectJoin(users_, clean)) {
-        SendTo(connection, *rejection);
+        door_.Send(connection, *rejection);
         return;
     }
     const auto index = static_cast<std::size_t>(users_.UserCount);
@@ -600,31 +533,16 @@ void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
     users_.Users[index].SetName(clean);
     userConnections_[index] = connection;
     ++users_.UserCount;
-    guest.joined = true;
-    SendTo(connection, WriteAccepted(tableName_));
-    // Everything after "OK+" waits a moment, so that a guest reading one message per read event
-    // gets the user table apart from it.
-    guest.holdUntil = Now() + UsersInfoPause;
+    door_.Admit(connection, WriteAccepted(tableName_));
     SendUsersInfo();
     RefreshUserList();
-    UpdateTickTimer();
 }
 
-void TNetwork::DropGuest(ConnectionId connection) {
-    if (hostLink_) {
-        hostLink_->Close(connection);
-    }
-    ClientDisconnected(connection);
-}
-
-void TNetwork::ClientDisconnected(ConnectionId connection) {
-    if (guests_.erase(connection) == 0) {
-        return;
-    }
+void TNetwork::GuestLeft(ConnectionId connection) {
+    queuedMoves_.erase(connection);
     std::erase_if(incoming_,
                   [connection](const Incoming& item) { return item.from == connection; });
     RemoveUser(connection);
-    UpdateTickTimer();
 }
 
 void TNetwork::RemoveUser(ConnectionId connection) {
@@ -646,45 +564,6 @@ void TNetwork::RemoveUser(ConnectionId connection) {
     RefreshUserList();
     if (activeCalls_ == 0) {
         Settle();
-    }
-}
-
-void TNetwork::Tick() {
-    if (mode_ != 1) {
-        return;
-    }
-    const std::int64_t now = Now();
-    std::vector<ConnectionId> late;
-    for (auto& [connection, guest] : guests_) {
-        if (!guest.joined && !guest.answered) {
-            if (const std::optional<QByteArray> name = guest.reader.JoinRequestDue(now)) {
-                AnswerJoin(connection, *name);
-            }
-        }
-        if (!guest.joined && now - guest.acceptedAt >= JoinTimeLimit) {
-            late.push_back(connection);
-        }
-        if (guest.holdUntil >= 0 && now >= guest.holdUntil) {
-            guest.holdUntil = -1;
-            const QByteArray held = std::move(guest.held);
-            guest.held.clear();
-            hostLink_->Send(connection, held);
-        }
-    }
-    for (const ConnectionId connection : late) {
-        DropGuest(connection);
-    }
-    UpdateTickTimer();
-}
-
-void TNetwork::UpdateTickTimer() {
-    const bool due = std::any_of(guests_.begin(), guests_.end(), [](const auto& entry) {
-        return !entry.second.joined || entry.second.holdUntil >= 0;
-    });
-    if (due && mode_ == 1 && !tickTimer_.isActive()) {
-        tickTimer_.start();
-    } else if (!due && tickTimer_.isActive()) {
-        tickTimer_.stop();
     }
 }
 

@@ -2,15 +2,14 @@
 
 #include "game/networktable.h"
 #include "net/protocol/gamestream.h"
-#include "net/protocol/hostreader.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
+#include "net/session/hostdoor.h"
 #include "net/session/tableui.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -18,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pulograd {
 
@@ -107,24 +107,24 @@ class TNetwork : public NetworkTable {
     // Asks whether the player leaves the table, and ends the session on Yes.
     void ChatClose();
 
-    // The host's side of the links: a connection was accepted, its bytes arrived, it is gone
-    // (closed by its peer or failed).
-    void ClientConnected(ConnectionId connection);
-    void ClientRead(ConnectionId connection, QByteArrayView bytes);
-    void ClientDisconnected(ConnectionId connection);
+    // The host's side of the links, handed to its door: a connection was accepted, its bytes
+    // arrived, it is gone (closed by its peer or failed).
+    void ClientConnected(ConnectionId connection) { door_.Connected(connection); }
+    void ClientRead(ConnectionId connection, QByteArrayView bytes) {
+        door_.Read(connection, bytes);
+    }
+    void ClientDisconnected(ConnectionId connection) { door_.Disconnected(connection); }
     // The guest's side: the host's bytes arrived; the connection ended, however it ended.
     void GuestRead(QByteArrayView bytes);
     void GuestConnectionLost();
 
-    // Timed work of the host: join requests whose name wait is over, user tables held back after
-    // "OK+", connections that did not join in time. The session runs it from a timer; tests call
-    // it with their clock.
-    void Tick();
-    void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+    // The door's timed work (see HostDoor::Tick); tests call it with their clock.
+    void Tick() { door_.Tick(); }
+    void SetClock(std::function<std::int64_t()> clock) { door_.SetClock(std::move(clock)); }
 
-    static constexpr std::int32_t MaxWaitingConnections = 10;
-    static constexpr std::int64_t JoinTimeLimit = 10000;
-    static constexpr std::int64_t UsersInfoPause = 50;
+    static constexpr std::int32_t MaxWaitingConnections = HostDoor::MaxWaitingConnections;
+    static constexpr std::int64_t JoinTimeLimit = HostDoor::JoinTimeLimit;
+    static constexpr std::int64_t UsersInfoPause = HostDoor::UsersInfoPause;
     static constexpr std::size_t QueueLimit = 65536;
     static constexpr std::int32_t QueuedPerGuest = 64;
 
@@ -135,31 +135,19 @@ class TNetwork : public NetworkTable {
         QByteArray message;
         std::optional<UserTable> users;
     };
-    // One connection the host accepted.
-    struct Guest {
-        HostReader reader;
-        bool joined = false;
-        bool answered = false;
-        std::int64_t acceptedAt = 0;
-        std::int64_t holdUntil = -1;
-        QByteArray held;
-        std::int32_t queued = 0;
-    };
     class CallScope;
 
-    std::int64_t Now() const;
     void EnterNetworkGame();
     // Ends the session: the links and the chat window close; `message` is shown when not empty.
     void End(const QString& message);
     void Break();
 
-    void SendTo(ConnectionId connection, const QByteArray& bytes);
     void AnswerJoin(ConnectionId connection, const QByteArray& name);
-    void DropGuest(ConnectionId connection);
+    void GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages);
+    void GuestLeft(ConnectionId connection);
     void RemoveUser(ConnectionId connection);
     std::int32_t UserOf(ConnectionId connection) const;
     void GuestChat(ConnectionId connection, const QString& text);
-    void UpdateTickTimer();
 
     void HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number);
     // Handles one message from the host; false when it broke the session.
@@ -175,7 +163,6 @@ class TNetwork : public NetworkTable {
 
     Game& game_;
     TableUi& ui_;
-    std::function<std::int64_t()> clock_;
     std::int32_t mode_ = 0;
     QString tableName_;
     QString playerName_;
@@ -188,10 +175,10 @@ class TNetwork : public NetworkTable {
     std::deque<Incoming> incoming_;
     bool processing_ = false;
 
-    std::unique_ptr<HostLink> hostLink_;
+    HostDoor door_;
     std::uint16_t listeningPort_ = 0;
-    std::map<ConnectionId, Guest> guests_;
-    QTimer tickTimer_;
+    // The move requests of each guest waiting in the queue.
+    std::map<ConnectionId, std::int32_t> queuedMoves_;
     bool hostTurnsRunning_ = false;
     bool throwPending_ = false;
     bool newGamePending_ = false;
