@@ -12,10 +12,6 @@ namespace pulograd {
 
 namespace {
 
-QByteArrayView View(std::string_view text) {
-    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 GameMessage ReadChat(QByteArrayView rest) {
     GameMessage message;
     message.kind = GameMessage::Kind::Chat;
@@ -50,7 +46,7 @@ GameMessage ReadMove(QByteArrayView rest) {
 } // namespace
 
 GameMessage ReadGameMessage(QByteArrayView message) {
-    if (message.startsWith(View(ChatPrefix))) {
+    if (message.startsWith(AsBytes(ChatPrefix))) {
         return ReadChat(message.sliced(ChatPrefix.size()));
     }
     static constexpr std::array<std::pair<std::string_view, GameMessage::Kind>, 3> numbered{{
@@ -58,12 +54,12 @@ GameMessage ReadGameMessage(QByteArrayView message) {
         {PlayerStatusPrefix, GameMessage::Kind::PlayerStatus},
         {ZarPrefix, GameMessage::Kind::Zar},
     }};
-    if (message.startsWith(View(MovePrefix))) {
+    if (message.startsWith(AsBytes(MovePrefix))) {
         return ReadMove(message.sliced(MovePrefix.size()));
     }
     GameMessage result;
     for (const auto& [prefix, kind] : numbered) {
-        if (!message.startsWith(View(prefix))) {
+        if (!message.startsWith(AsBytes(prefix))) {
             continue;
         }
         const std::optional<std::int32_t> value = ReadDecimal(message.sliced(prefix.size()));

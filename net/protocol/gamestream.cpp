@@ -9,8 +9,7 @@ namespace pulograd {
 
 namespace {
 
-const QByteArrayView UsersInfoHeader(UsersInfoPrefix.data(),
-                                     static_cast<qsizetype>(UsersInfoPrefix.size()));
+const QByteArrayView UsersInfoHeader = AsBytes(UsersInfoPrefix);
 
 // Whether `bytes` may still grow into a "USERSINFO+" header.
 bool MayBecomeUsersInfo(QByteArrayView bytes) {

@@ -9,8 +9,7 @@ namespace pulograd {
 
 namespace {
 
-const QByteArrayView RequestPrefix(JoinRequestPrefix.data(),
-                                   static_cast<qsizetype>(JoinRequestPrefix.size()));
+const QByteArrayView RequestPrefix = AsBytes(JoinRequestPrefix);
 
 } // namespace
 

@@ -12,13 +12,9 @@ namespace pulograd {
 
 namespace {
 
-QByteArrayView View(std::string_view text) {
-    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Whether `bytes` may still grow into `text`.
 bool MayBecome(QByteArrayView bytes, std::string_view text) {
-    return bytes.size() < static_cast<qsizetype>(text.size()) && View(text).startsWith(bytes);
+    return bytes.size() < static_cast<qsizetype>(text.size()) && AsBytes(text).startsWith(bytes);
 }
 
 // The replies that are whole messages of fixed text.
@@ -60,7 +56,7 @@ QByteArray JoinStream::TakeGamePhaseBytes() {
 JoinStream::Step JoinStream::ReadOne(QByteArrayView rest, std::vector<JoinReply>& replies,
                                      qsizetype& used) {
     for (const auto& [text, kind] : FixedReplies) {
-        if (rest.startsWith(View(text))) {
+        if (rest.startsWith(AsBytes(text))) {
             JoinReply reply;
             reply.kind = kind;
             replies.push_back(reply);
@@ -68,10 +64,10 @@ JoinStream::Step JoinStream::ReadOne(QByteArrayView rest, std::vector<JoinReply>
             return Step::Reply;
         }
     }
-    if (rest.startsWith(View(AcceptedPrefix))) {
+    if (rest.startsWith(AsBytes(AcceptedPrefix))) {
         return ReadAccepted(rest, replies, used);
     }
-    if (rest.startsWith(View(UsersInfoPrefix))) {
+    if (rest.startsWith(AsBytes(UsersInfoPrefix))) {
         return ReadUsersInfo(rest, replies, used);
     }
     for (const std::string_view text :
@@ -90,7 +86,7 @@ JoinStream::Step JoinStream::ReadAccepted(QByteArrayView rest, std::vector<JoinR
     // The longest name and the header after it: where the header must have begun.
     const auto longest = static_cast<qsizetype>(UserRecord::NameCapacity);
     const qsizetype window = longest + static_cast<qsizetype>(UsersInfoPrefix.size());
-    qsizetype end = name.first(std::min(name.size(), window)).indexOf(View(UsersInfoPrefix));
+    qsizetype end = name.first(std::min(name.size(), window)).indexOf(AsBytes(UsersInfoPrefix));
     if (end < 0) {
         if (name.size() < window) {
             return Step::NeedMore;

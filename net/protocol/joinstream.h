@@ -1,12 +1,29 @@
 #pragma once
 
-#include "net/protocol/joinreader.h"
+#include "net/protocol/userrecord.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <vector>
 
 namespace pulograd {
+
+// One reply of the join handshake, as a guest that is joining a table reads it.
+struct JoinReply {
+    enum class Kind {
+        Ignored,   // no reply: what a reply holds before it is read
+        Greeting,  // the table greeted: send the join request
+        TableFull, // the join failed: the table has ten users
+        NameTaken, // the join failed: a user of the table has that name
+        Accepted,  // "OK+": TableName holds the table's name
+        UsersInfo, // the user table arrived: the join is complete
+    };
+
+    Kind kind = Kind::Ignored;
+    QString TableName;
+    UserTable Table;
+};
 
 // The guest's reading of the join handshake from the byte stream, whatever the read events that
 // carried it: the greeting, a rejection, "OK+" with the table's name and "USERSINFO+" with the

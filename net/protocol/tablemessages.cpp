@@ -2,6 +2,7 @@
 
 #include "net/protocol/windows1251.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pulograd {
@@ -9,7 +10,7 @@ namespace pulograd {
 namespace {
 
 QByteArray Bytes(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return AsBytes(text).toByteArray();
 }
 
 QByteArray NumberMessage(std::string_view prefix, std::int32_t value) {
@@ -97,6 +98,19 @@ QByteArray WriteChat(const QString& playerName, const QString& text) {
 QByteArray WriteMove(PlayerColour colour, std::int32_t pawn) {
     return Bytes(MovePrefix) + QByteArray::number(colour) + FieldSeparator +
            QByteArray::number(pawn) + MessageEnd;
+}
+
+std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name) {
+    if (table.UserCount >= MaxUsers) {
+        return WriteTableFull();
+    }
+    const QByteArray cut = CutName(name);
+    for (std::int32_t i = 0; i < std::min(table.UserCount, MaxUsers); ++i) {
+        if (table.Users[static_cast<std::size_t>(i)].Name() == cut) {
+            return WriteNameTaken();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace pulograd

@@ -32,6 +32,11 @@ inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
+// A text of the protocol viewed as the bytes it travels as.
+inline QByteArrayView AsBytes(std::string_view text) {
+    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The longest decimal a message may carry: a sign and the ten digits of a 32-bit number.
 inline constexpr qsizetype MaxDecimalLength = 11;
 
@@ -59,5 +64,10 @@ QByteArray WriteChat(const QString& playerName, const QString& text);
 // "MOVE+", the colour, "+", the pawn's number, ";": a move asked for by a guest, or made at the
 // table and told to every guest.
 QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
+
+// The reply the host owes a join request from `name`: "REJECT+TOOMANY" when the table already has
+// ten users, "REJECT+USEREXISTS" when a user has that name (compared as bytes), else nothing: the
+// guest may sit down.
+std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name);
 
 } // namespace pulograd

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "net/protocol/joinreader.h"
 #include "net/protocol/joinstream.h"
 #include "net/protocol/userrecord.h"
 

@@ -2,7 +2,6 @@
 
 #include "game/game.h"
 #include "net/protocol/gamereader.h"
-#include "net/protocol/joinreader.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/guestsocket.h"
@@ -617,9 +616,7 @@ void TNetwork::GuestRead(QByteArrayView bytes) {
             incoming_.push_back({0, {}, item.Table});
             continue;
         }
-        const QByteArrayView movePrefix(MovePrefix.data(),
-                                        static_cast<qsizetype>(MovePrefix.size()));
-        if (OnMoveArrived && item.Message.startsWith(movePrefix)) {
+        if (OnMoveArrived && item.Message.startsWith(AsBytes(MovePrefix))) {
             OnMoveArrived(item.Message);
         }
         incoming_.push_back({0, std::move(item.Message), std::nullopt});

@@ -146,5 +146,13 @@ TEST(JoinStreamTest, BytesAfterTheJoinAllGoToTheGamePhase) {
     EXPECT_TRUE(stream.TakeGamePhaseBytes().isEmpty());
 }
 
+TEST(JoinStreamTest, OkAloneGivesAnEmptyTableNameAndTheUserTableStillCompletesTheJoin) {
+    const Outcome outcome = FeedPieces({WriteGreeting(), "OK+", WriteUsersInfo(ThreeUsers())});
+    EXPECT_EQ(outcome.greetings, 1);
+    EXPECT_TRUE(outcome.tableName.isEmpty());
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.users, ThreeUsers());
+}
+
 } // namespace
 } // namespace pulograd

@@ -129,5 +129,20 @@ TEST(TableMessagesTest, DecimalNumbers) {
     }
 }
 
+TEST(TableMessagesTest, TheHostRejectsAFullTableAndATakenName) {
+    UserTable table;
+    table.UserCount = 2;
+    table.Users[0].SetNameText(QString::fromUtf8("Домакин"));
+    table.Users[0].IsTableHost = 1;
+    table.Users[0].Colour = Green;
+    table.Users[1].SetName("guest");
+    EXPECT_FALSE(RejectJoin(table, "Guest"));
+    EXPECT_EQ(RejectJoin(table, "guest"), QByteArray("REJECT+USEREXISTS"));
+    EXPECT_EQ(RejectJoin(table, ToWindows1251(QString::fromUtf8("Домакин"))),
+              QByteArray("REJECT+USEREXISTS"));
+    table.UserCount = 10;
+    EXPECT_EQ(RejectJoin(table, "newcomer"), QByteArray("REJECT+TOOMANY"));
+}
+
 } // namespace
 } // namespace pulograd

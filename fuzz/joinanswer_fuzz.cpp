@@ -1,6 +1,7 @@
-// The host's reading of a join request, and its answer, over one read event from a guest.
+// The host's reading of a join request over one read event from a guest, once its name wait is
+// over, and the host's answer to it.
 
-#include "net/protocol/joinreader.h"
+#include "net/protocol/hostreader.h"
 #include "net/protocol/tablemessages.h"
 
 #include <cstdlib>
@@ -9,7 +10,11 @@ using namespace pulograd;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView event(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<QByteArray> name = ReadJoinRequest(event);
+    HostReader reader;
+    std::optional<QByteArray> name = reader.ReadJoinRequest(event, 0);
+    if (!name) {
+        name = reader.JoinRequestDue(HostReader::JoinNameWait);
+    }
     if (!name) {
         return 0;
     }
