@@ -2,18 +2,13 @@
 
 namespace pulograd {
 
-namespace {
-
-// Whether the local seat's colour is the table's colour to move and must now move a pawn.
-bool LocalSeatMustMove(const NetworkTable* table, PlayerColour humanColour, bool gameOver) {
-    return table && table->NetworkMode() != 0 && IsColour(humanColour) &&
-           table->GameStatus() == humanColour && table->PlayerStatus() == 1 && !gameOver;
+bool Game::LocalSeatMustMove() const {
+    return network_ && network_->NetworkMode() != 0 && IsColour(HumanColour) &&
+           network_->GameStatus() == HumanColour && network_->PlayerStatus() == 1 && !GameOver;
 }
 
-} // namespace
-
 void Game::NetworkPawnPress(std::int32_t number, bool hit) {
-    if (!LocalSeatMustMove(network_, HumanColour, GameOver) || !hit || number < 1 || number > 4 ||
+    if (!LocalSeatMustMove() || !hit || number < 1 || number > 4 ||
         !CanMove(tools.Pawn(HumanColour, number))) {
         return;
     }
@@ -21,7 +16,7 @@ void Game::NetworkPawnPress(std::int32_t number, bool hit) {
 }
 
 void Game::NetworkSpacePressed() {
-    if (!LocalSeatMustMove(network_, HumanColour, GameOver)) {
+    if (!LocalSeatMustMove()) {
         return;
     }
     if (const std::int32_t number = PawnForSpace(); number != 0) {
