@@ -1,7 +1,7 @@
 #include "app/tablesession.h"
 
 #include "game/game.h"
-#include "net/tnetwork.h"
+#include "net/session/tnetwork.h"
 
 namespace pulograd {
 
@@ -136,17 +136,13 @@ void TableSession::PromptTick() {
         waitStart_ = window_.Now();
         return;
     }
-    if (window_.Now() - waitStart_ > waitInterval_) {
+    if (Game::ReminderDue(window_.Now(), waitStart_, waitInterval_)) {
         view_.PlayCue(4, true);
-        waitStart_ = window_.Now();
-        waitInterval_ += Game::ReminderGrowth;
     }
 }
 
 bool TableSession::LocalSeatMustMove() const {
-    return session_ && session_->NetworkMode() != 0 && IsColour(game_.HumanColour) &&
-           session_->GameStatus() == game_.HumanColour && session_->PlayerStatus() == 1 &&
-           !game_.GameOver && game_.ColourToMove == NetworkColour;
+    return session_ && game_.LocalSeatMustMove() && game_.ColourToMove == NetworkColour;
 }
 
 void TableSession::HidePrompt() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/qttableui.h"
-#include "net/tablemessages.h"
+#include "net/protocol/tablemessages.h"
+#include "net/windows/qttableui.h"
 
 #include <QTimer>
 #include <cstdint>

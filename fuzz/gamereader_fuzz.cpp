@@ -1,8 +1,8 @@
 // The game reader over one queued game message.
 
-#include "net/gamereader.h"
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/gamereader.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The game-phase framing over a run of read events, each piece then read by the game reader.
 
-#include "net/gamereader.h"
-#include "net/gamestream.h"
+#include "net/protocol/gamereader.h"
+#include "net/protocol/gamestream.h"
 #include "readevents.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // the game messages. The first byte of each event moves the clock on, so the name wait runs out
 // at any point of a split request.
 
-#include "net/hostreader.h"
-#include "net/userrecord.h"
+#include "net/protocol/hostreader.h"
+#include "net/protocol/userrecord.h"
 #include "readevents.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // the split, every reply is sound (a table name of at most 20 bytes, a user count of 0 to 10), and
 // once the user table is complete no reply follows and every later byte is kept for the game phase.
 
-#include "net/joinstream.h"
-#include "net/windows1251.h"
+#include "net/protocol/joinstream.h"
+#include "net/protocol/windows1251.h"
 #include "readevents.h"
 
 #include <cstdlib>

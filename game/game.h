@@ -7,9 +7,11 @@
 #include "game/networktable.h"
 #include "game/random.h"
 #include "game/tools.h"
+#include "players/pawnchooser.h"
 #include "saves/gamesnapshot.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,9 @@ class Game {
 
     static constexpr std::int64_t FirstReminderAfter = 4000;
     static constexpr std::int64_t ReminderGrowth = 10000;
+    // Whether a player waiting since `waitStart` is due the reminder chime at `now`: more than
+    // `waitInterval` has passed. When it is, the next wait starts now, ReminderGrowth longer.
+    static bool ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval);
 
     // Turn controller.
     void FormShow(std::uint64_t seed);
@@ -120,6 +125,8 @@ class Game {
     void NetworkMove(std::int32_t number);
     // The host's automatic pick for GameStatus, by the computer's rules.
     void NetworkComputerTurn();
+    // Whether the local seat's colour is the table's colour to move and must now move a pawn.
+    bool LocalSeatMustMove() const;
 
   private:
     void GiveTurn(PlayerColour colour, std::int32_t skipped);
@@ -163,6 +170,7 @@ class Game {
     GameObserver silent_;
     GameObserver* observer_ = &silent_;
     NetworkTable* network_ = nullptr;
+    std::unique_ptr<PawnChooser> computer_;
     std::string pausedStatusText_;
 };
 

@@ -8,7 +8,8 @@ constexpr std::int32_t BoardCentre = 275;
 
 } // namespace
 
-Game::Game(BoardView& view, GameWindow& window) : view_(view), window_(window) {}
+Game::Game(BoardView& view, GameWindow& window)
+    : view_(view), window_(window), computer_(MakeComputerPlayer()) {}
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);
@@ -207,12 +208,19 @@ void Game::tDelayTimer() {
     if (ColourToMove != HumanColour || Paused) {
         return;
     }
-    if (window_.Now() - WaitStart > WaitInterval) {
+    if (ReminderDue(window_.Now(), WaitStart, WaitInterval)) {
         view_.PlayCue(4, true);
-        WaitStart = window_.Now();
-        WaitInterval += ReminderGrowth;
     }
     window_.StartReminderTimer();
+}
+
+bool Game::ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval) {
+    if (now - waitStart <= waitInterval) {
+        return false;
+    }
+    waitStart = now;
+    waitInterval += ReminderGrowth;
+    return true;
 }
 
 void Game::miNewGameClick() {

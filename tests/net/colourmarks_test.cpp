@@ -1,4 +1,4 @@
-#include "net/colourmarks.h"
+#include "net/windows/colourmarks.h"
 
 #include <QColor>
 #include <gtest/gtest.h>

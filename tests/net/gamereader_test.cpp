@@ -1,6 +1,6 @@
-#include "net/gamereader.h"
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/gamereader.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "net/gamereader.h"
-#include "net/gamestream.h"
-#include "net/tablemessages.h"
+#include "net/protocol/gamereader.h"
+#include "net/protocol/gamestream.h"
+#include "net/protocol/tablemessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "net/joinstream.h"
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/joinstream.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,14 @@ TEST(JoinStreamTest, BytesAfterTheJoinAllGoToTheGamePhase) {
     EXPECT_TRUE(stream.Feed("3;").empty());
     EXPECT_EQ(stream.TakeGamePhaseBytes(), "ZAR+3;");
     EXPECT_TRUE(stream.TakeGamePhaseBytes().isEmpty());
+}
+
+TEST(JoinStreamTest, OkAloneGivesAnEmptyTableNameAndTheUserTableStillCompletesTheJoin) {
+    const Outcome outcome = FeedPieces({WriteGreeting(), "OK+", WriteUsersInfo(ThreeUsers())});
+    EXPECT_EQ(outcome.greetings, 1);
+    EXPECT_TRUE(outcome.tableName.isEmpty());
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.users, ThreeUsers());
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/game.h"
-#include "net/joinstream.h"
-#include "net/tablelink.h"
-#include "net/tablemessages.h"
-#include "net/tnetwork.h"
+#include "net/protocol/joinstream.h"
+#include "net/protocol/tablemessages.h"
+#include "net/session/tnetwork.h"
+#include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"

@@ -1,10 +1,10 @@
 #include "loopback.h"
-#include "net/qttableui.h"
-#include "net/simpletcpclient.h"
-#include "net/tablejoin.h"
-#include "net/tfrmchat.h"
-#include "net/tfrmclientsettings.h"
-#include "net/tfrmserversettings.h"
+#include "net/session/tablejoin.h"
+#include "net/sockets/simpletcpclient.h"
+#include "net/windows/qttableui.h"
+#include "net/windows/tfrmchat.h"
+#include "net/windows/tfrmclientsettings.h"
+#include "net/windows/tfrmserversettings.h"
 #include "widgetinput.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "loopback.h"
-#include "net/sendqueue.h"
+#include "net/sockets/sendqueue.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "loopback.h"
-#include "net/simpletcpclient.h"
-#include "net/simpletcpserver.h"
+#include "net/sockets/simpletcpclient.h"
+#include "net/sockets/simpletcpserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "loopback.h"
-#include "net/simpletcpclient.h"
-#include "net/tablejoin.h"
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
+#include "net/session/tablejoin.h"
+#include "net/sockets/simpletcpclient.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

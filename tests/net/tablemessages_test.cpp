@@ -1,5 +1,5 @@
-#include "net/tablemessages.h"
-#include "net/windows1251.h"
+#include "net/protocol/tablemessages.h"
+#include "net/protocol/windows1251.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,21 @@ TEST(TableMessagesTest, DecimalNumbers) {
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ReadDecimal(QByteArrayView(text)), value) << text;
     }
+}
+
+TEST(TableMessagesTest, TheHostRejectsAFullTableAndATakenName) {
+    UserTable table;
+    table.UserCount = 2;
+    table.Users[0].SetNameText(QString::fromUtf8("Домакин"));
+    table.Users[0].IsTableHost = 1;
+    table.Users[0].Colour = Green;
+    table.Users[1].SetName("guest");
+    EXPECT_FALSE(RejectJoin(table, "Guest"));
+    EXPECT_EQ(RejectJoin(table, "guest"), QByteArray("REJECT+USEREXISTS"));
+    EXPECT_EQ(RejectJoin(table, ToWindows1251(QString::fromUtf8("Домакин"))),
+              QByteArray("REJECT+USEREXISTS"));
+    table.UserCount = 10;
+    EXPECT_EQ(RejectJoin(table, "newcomer"), QByteArray("REJECT+TOOMANY"));
 }
 
 } // namespace

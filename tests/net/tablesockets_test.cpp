@@ -1,8 +1,8 @@
 #include "loopback.h"
 #include "memorytable.h"
-#include "net/simpletcpclient.h"
-#include "net/tablejoin.h"
-#include "net/windows1251.h"
+#include "net/protocol/windows1251.h"
+#include "net/session/tablejoin.h"
+#include "net/sockets/simpletcpclient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "net/colourmarks.h"
-#include "net/tfrmchat.h"
+#include "net/windows/colourmarks.h"
+#include "net/windows/tfrmchat.h"
 #include "widgetinput.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "loopback.h"
-#include "net/simpletcpclient.h"
-#include "net/tablejoin.h"
-#include "net/tfrmclientsettings.h"
-#include "net/windows1251.h"
+#include "net/protocol/windows1251.h"
+#include "net/session/tablejoin.h"
+#include "net/sockets/simpletcpclient.h"
+#include "net/windows/tfrmclientsettings.h"
 #include "widgetinput.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "net/tfrmserversettings.h"
+#include "net/windows/tfrmserversettings.h"
 #include "widgetinput.h"
 
 #include <QPushButton>

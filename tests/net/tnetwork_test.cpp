@@ -1,6 +1,6 @@
 #include "memorytable.h"
-#include "net/gamereader.h"
-#include "net/windows1251.h"
+#include "net/protocol/gamereader.h"
+#include "net/protocol/windows1251.h"
 
 #include <algorithm>
 #include <cstdio>

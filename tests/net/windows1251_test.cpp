@@ -1,4 +1,4 @@
-#include "net/windows1251.h"
+#include "net/protocol/windows1251.h"
 
 #include <gtest/gtest.h>
 

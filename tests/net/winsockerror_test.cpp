@@ -1,4 +1,4 @@
-#include "net/winsockerror.h"
+#include "net/sockets/winsockerror.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // prints every line the chat window would show.
 
 #include "game/game.h"
-#include "net/tablejoin.h"
-#include "net/tnetwork.h"
+#include "net/session/tablejoin.h"
+#include "net/session/tnetwork.h"
 #include "players/computerplayer.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"

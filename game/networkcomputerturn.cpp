@@ -1,0 +1,16 @@
+#include "game/game.h"
+
+namespace pulograd {
+
+void Game::NetworkComputerTurn() {
+    if (GameOver || !network_) {
+        return;
+    }
+    network_->SetBusy(true);
+    const PlayerColour colour = network_->GameStatus();
+    if (const std::int32_t number = computer_->ChoosePawn(tools, colour, DieValue); number != 0) {
+        NetworkMove(number);
+    }
+}
+
+} // namespace pulograd

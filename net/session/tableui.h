@@ -1,0 +1,51 @@
+#pragma once
+
+#include "net/protocol/userrecord.h"
+
+#include <QString>
+#include <optional>
+
+namespace pulograd {
+
+class TableJoin;
+
+// The names a player gives when opening a table, each at most 20 characters without "+" or ";".
+struct TableSettings {
+    QString TableName;
+    QString PlayerName;
+};
+
+// What the network session shows its player: the two dialogs, the chat window with its memo and
+// user list, questions and message boxes. The program implements it with its windows; the
+// windowless table tool with standard output.
+class TableUi {
+  public:
+    virtual ~TableUi() = default;
+
+    // The create-table dialog, modal: the names given, or nothing when the player cancelled.
+    virtual std::optional<TableSettings> AskTableSettings() = 0;
+    // The join-table dialog, modal: drives `join` until the table is joined (true) or the player
+    // gives up (false).
+    virtual bool JoinTable(TableJoin& join) = 0;
+
+    // Shows the chat window under `caption`; a guest's (`host` false) has neither the new-game
+    // button nor the colour popup.
+    virtual void ShowChat(const QString& caption, bool host) = 0;
+    // Appends one line to the chat window's memo.
+    virtual void AddLine(const QString& line) = 0;
+    // Rebuilds the user list from the table's users.
+    virtual void RefreshUserList(const UserTable& table) = 0;
+    // Closes the chat window for good: the session has ended.
+    virtual void CloseChat() = 0;
+
+    // The local seat's colour must now move a pawn (the die allows one): the windows may prompt
+    // the player; the table tool picks one. The move itself comes through the game's move input.
+    virtual void MoveDue() {}
+
+    // A modal warning with Yes and No; true on Yes.
+    virtual bool Ask(const QString& question) = 0;
+    // A modal message box with an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+};
+
+} // namespace pulograd

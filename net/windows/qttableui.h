@@ -1,0 +1,58 @@
+#pragma once
+
+#include "net/protocol/tablemessages.h"
+#include "net/session/tableui.h"
+
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace pulograd {
+
+class TfrmChat;
+
+// The table as the program shows it: the create-table and join-table dialogs over the main
+// window, the chat window beside it, and message boxes. What the player does in the chat window
+// is passed on through the handlers below, whichever chat window is open.
+class QtTableUi : public TableUi {
+  public:
+    explicit QtTableUi(QWidget* mainWindow);
+    ~QtTableUi() override;
+
+    // Where the join dialog connects and how long it waits; other values only in tests.
+    std::uint16_t joinPort = TablePort;
+    std::chrono::milliseconds joinTimeout;
+
+    std::function<void(const QString& text)> OnChatLine;
+    std::function<void(std::int32_t user, PlayerColour colour)> OnColourClick;
+    std::function<void()> OnNewGameClick;
+    std::function<void()> OnChatClose;
+    // The local seat must now move a pawn.
+    std::function<void()> OnMoveDue;
+
+    // The chat window while the table shows one.
+    TfrmChat* Chat() const;
+
+    std::optional<TableSettings> AskTableSettings() override;
+    bool JoinTable(TableJoin& join) override;
+    void ShowChat(const QString& caption, bool host) override;
+    void AddLine(const QString& line) override;
+    void RefreshUserList(const UserTable& table) override;
+    void CloseChat() override;
+    void MoveDue() override;
+    bool Ask(const QString& question) override;
+    void ShowMessage(const QString& text) override;
+
+  private:
+    // The chat window if it shows, else the main window.
+    QWidget* DialogParent() const;
+    void PlaceChat();
+
+    QPointer<QWidget> mainWindow_;
+    QPointer<TfrmChat> chat_;
+};
+
+} // namespace pulograd

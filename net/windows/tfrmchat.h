@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/colours.h"
+#include "net/protocol/userrecord.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
+
+namespace pulograd {
+
+// The window of a network table, with a task-bar button of its own: the memo with the table's
+// log and chat lines, the chat input, the user list with the colour each user plays, and on the
+// table's host the new-game button and the popup that gives colours. It knows nothing of the
+// session: what the player does reaches the session through the handlers below.
+class TfrmChat : public QWidget {
+  public:
+    TfrmChat();
+
+    // Enter in the chat input: its text, without "+" and ";"; the input is emptied.
+    std::function<void(const QString& text)> OnChatLine;
+    // A colour of the popup (0 for "Кибик") given to the selected user, by the user's place in
+    // the table's users counted from 1.
+    std::function<void(std::int32_t user, PlayerColour colour)> OnColourClick;
+    std::function<void()> OnNewGameClick;
+    // The player closes the window. With a handler the window stays open: the handler decides
+    // whether the player leaves the table, and the table then closes the window.
+    std::function<void()> OnChatClose;
+
+    // The guest's form: no new-game button and no colour popup.
+    void SetGuestForm();
+    bool IsGuestForm() const { return guest_; }
+
+    // Appends a line to the memo.
+    void AddLine(const QString& text);
+    // Shows the table's users, sorted by name, each with the mark of its colour; the selection
+    // stays on the same name.
+    void RefreshUserList(const UserTable& table);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildColourPopup();
+    void pmColorsPopup(const QPoint& place);
+    void ColourClick(PlayerColour colour);
+    void ChatReturn();
+
+    QFrame* Panel1;
+    QToolButton* btNewGame;
+    QSplitter* Splitter1;
+    QPlainTextEdit* Memo;
+    QLineEdit* Edit;
+    QListWidget* List;
+    QMenu* pmColors;
+    bool guest_ = false;
+};
+
+} // namespace pulograd

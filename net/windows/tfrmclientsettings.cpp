@@ -1,0 +1,184 @@
+#include "net/windows/tfrmclientsettings.h"
+
+#include "net/session/tablejoin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pulograd {
+
+namespace {
+
+constexpr int StatusLeft = 8;
+constexpr int StatusTop = 119;
+constexpr int StatusWidth = 234;
+constexpr int ButtonTop = 147;
+constexpr int ButtonHeight = 25;
+constexpr int BottomMargin = 10;
+// Between the last line of a long status and the buttons.
+constexpr int StatusGap = 4;
+
+const QColor FailureColour(160, 20, 20);
+
+} // namespace
+
+TfrmClientSettings::TfrmClientSettings(TableJoin& join, QWidget* parent, std::uint16_t port)
+    : TableDialog({"Сядане на маса",
+                   "eTableAddr",
+                   "Адрес на масата:",
+                   false,
+                   "Седни",
+                   {250, 182},
+                   ButtonTop},
+                  parent),
+      join_(join), port_(port), lStatus(new QLabel(this)) {
+    lStatus->setObjectName(QStringLiteral("lStatus"));
+    lStatus->setWordWrap(true);
+    lStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    joinTimer_.setSingleShot(true);
+    joinTimer_.setInterval(JoinTimeout);
+    connect(&joinTimer_, &QTimer::timeout, this, [this] {
+        if (!joining_) {
+            return;
+        }
+        EndJoin();
+        join_.Cancel();
+        ShowStatus(TimeoutText(), true);
+        FocusForRetry(TableJoin::SocketFailed);
+    });
+    connect(btOk, &QPushButton::clicked, this, &TfrmClientSettings::btOkClick);
+    PlaceButtons();
+}
+
+TfrmClientSettings::~TfrmClientSettings() {
+    join_.OnStatusText = nullptr;
+    join_.OnFinished = nullptr;
+}
+
+void TfrmClientSettings::SetJoinTimeout(std::chrono::milliseconds timeout) {
+    joinTimer_.setInterval(timeout);
+}
+
+QString TfrmClientSettings::StatusText() const {
+    return lStatus->text();
+}
+
+QString TfrmClientSettings::FailureText(std::int32_t joinStatus) {
+    switch (joinStatus) {
+    case TableJoin::HostNotFound:
+        return QStringLiteral("Не намирам такъв адрес. Провери адреса на масата и опитай пак.");
+    case TableJoin::SocketFailed:
+        return QStringLiteral("Не успях да се свържа с масата. Провери адреса и дали масата е "
+                              "още отворена, после опитай пак.");
+    case TableJoin::ConnectionClosed:
+        return QStringLiteral("Масата прекъсна връзката, преди да седнеш. Опитай пак след малко.");
+    case TableJoin::TableFull:
+        return QStringLiteral("Масата е пълна: на нея вече седят десет души. Опитай по-късно "
+                              "или седни на друга маса.");
+    case TableJoin::NameTaken:
+        return QStringLiteral(
+            "На масата вече седи някой с това име. Избери си друго име и опитай пак.");
+    default:
+        return QStringLiteral("Не успях да седна на масата. Опитай пак.");
+    }
+}
+
+QString TfrmClientSettings::TimeoutText() {
+    return QStringLiteral(
+        "Масата не отговаря. Провери адреса и връзката си с мрежата и опитай пак.");
+}
+
+void TfrmClientSettings::btOkClick() {
+    if (joining_ || !btOk->isEnabled()) {
+        return;
+    }
+    joining_ = true;
+    UpdateOk();
+    join_.OnStatusText = [this](const QString& text) {
+        if (joining_) {
+            ShowStatus(text);
+        }
+    };
+    join_.OnFinished = [this] {
+        if (!joining_ || outcomePending_) {
+            return;
+        }
+        outcomePending_ = true;
+        QMetaObject::invokeMethod(this, &TfrmClientSettings::JoinFinished, Qt::QueuedConnection);
+    };
+    ShowStatus(QStringLiteral("Търся масата..."));
+    // Started before the join, whose own time limit is no shorter: the dialog's limit and its
+    // text come first.
+    joinTimer_.start();
+    join_.Start(eSecond->text().trimmed(), port_, TableText(*ePlayerName));
+}
+
+void TfrmClientSettings::JoinFinished() {
+    outcomePending_ = false;
+    if (!joining_ || join_.JoinStatus() == TableJoin::Pending) {
+        return;
+    }
+    const std::int32_t status = join_.JoinStatus();
+    EndJoin();
+    if (status == TableJoin::Joined) {
+        accept();
+        return;
+    }
+    // A table that refused the player keeps its end of the connection open: close ours.
+    join_.Cancel();
+    ShowStatus(FailureText(status), true);
+    FocusForRetry(status);
+}
+
+void TfrmClientSettings::FocusForRetry(std::int32_t joinStatus) {
+    // What the player most likely changes before the next try: the name when it is taken, the
+    // address when no table answered there; otherwise "Седни" tries again.
+    QLineEdit* field =
+        joinStatus == TableJoin::NameTaken ? ePlayerName
+        : joinStatus == TableJoin::HostNotFound || joinStatus == TableJoin::SocketFailed ? eSecond
+                                                                                         : nullptr;
+    if (!field) {
+        btOk->setFocus();
+        return;
+    }
+    field->setFocus();
+    field->selectAll();
+}
+
+void TfrmClientSettings::EndJoin() {
+    joining_ = false;
+    joinTimer_.stop();
+    UpdateOk();
+}
+
+void TfrmClientSettings::ShowStatus(const QString& text, bool failure) {
+    QPalette palette = lStatus->palette();
+    palette.setColor(QPalette::WindowText,
+                     failure ? FailureColour : this->palette().color(QPalette::WindowText));
+    lStatus->setPalette(palette);
+    lStatus->setText(text);
+    PlaceButtons();
+}
+
+void TfrmClientSettings::PlaceButtons() {
+    // A long status takes more lines than the space above the buttons holds: the dialog grows.
+    const int statusHeight = lStatus->text().isEmpty() ? 0 : lStatus->heightForWidth(StatusWidth);
+    lStatus->setGeometry(StatusLeft, StatusTop, StatusWidth, std::max(statusHeight, 1));
+    const int buttonTop = std::max(ButtonTop, StatusTop + statusHeight + StatusGap);
+    btOk->move(btOk->x(), buttonTop);
+    btCancel->move(btCancel->x(), buttonTop);
+    setFixedSize(width(), buttonTop + ButtonHeight + BottomMargin);
+}
+
+void TfrmClientSettings::done(int result) {
+    if (joining_) {
+        EndJoin();
+        join_.Cancel();
+    }
+    join_.OnStatusText = nullptr;
+    join_.OnFinished = nullptr;
+    TableDialog::done(result);
+}
+
+} // namespace pulograd
