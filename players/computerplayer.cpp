@@ -1,7 +1,7 @@
 #include "players/computerplayer.h"
-#include "players/pawnchooser.h"
 
 #include "game/moverules.h"
+#include "players/pawnchooser.h"
 
 #include <array>
 
