@@ -229,10 +229,8 @@ TEST(DenseScreenTest, TheBoardIsAsSharpAsTheBoardDrawnForTheScreen) {
     SpriteView view;
     view.resize(550, 550);
     const double ratio = view.devicePixelRatioF();
-    if (ratio < 1.5) {
-        GTEST_SKIP() << "needs a dense screen: BoardIsSharpOnADenseScreen runs it with "
-                        "QT_SCALE_FACTOR=2";
-    }
+    ASSERT_GE(ratio, 1.5) << "needs a dense screen: BoardIsSharpOnADenseScreen runs it with "
+                             "QT_SCALE_FACTOR=2";
     HeadlessWindow window;
     Tools tools;
     tools.Geometry.BuildBoardGeometry(0);
