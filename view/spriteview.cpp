@@ -14,20 +14,23 @@ namespace {
 // so it stays sharp and the copy is quick. Any other picture is stretched to its location.
 void PaintLayer(QPainter& painter, const SpriteLayer& layer) {
     const QRectF target(layer.left, layer.top, layer.right - layer.left, layer.bottom - layer.top);
-    const QTransform device = painter.deviceTransform();
+    // The world transform and the device's pixel ratio, not the device transform: a widget painted
+    // into its window's backing store has its place in the window in the device transform, and
+    // the painter adds that place again to whatever is drawn.
+    const QTransform world = painter.worldTransform();
+    const double ratio = painter.device()->devicePixelRatio();
     const QImage& image = layer.image;
-    const bool pixelForPixel = device.type() <= QTransform::TxScale &&
-                               std::abs(target.width() * device.m11() - image.width()) < 1.0 &&
-                               std::abs(target.height() * device.m22() - image.height()) < 1.0;
+    const bool pixelForPixel =
+        world.type() <= QTransform::TxScale &&
+        std::abs(target.width() * world.m11() * ratio - image.width()) < 1.0 &&
+        std::abs(target.height() * world.m22() * ratio - image.height()) < 1.0;
     if (!pixelForPixel) {
         painter.drawImage(target, image);
         return;
     }
-    const double ratio = painter.device()->devicePixelRatio();
-    const QPointF corner = device.map(target.topLeft());
+    const QPointF corner = world.map(target.topLeft()) * ratio;
     QImage pixels = image;
     pixels.setDevicePixelRatio(ratio);
-    const QTransform world = painter.worldTransform();
     painter.setWorldTransform(QTransform());
     painter.drawImage(QPointF(std::round(corner.x()) / ratio, std::round(corner.y()) / ratio),
                       pixels);

@@ -56,6 +56,21 @@ class MainWindowTest : public ::testing::Test {
     void PickColour(QPoint corner) { window.game().ImageMouseDown(false, corner.x(), corner.y()); }
 };
 
+// The board lies under the menu bar; the window must show it where the view lies, not shifted by
+// the view's place in the window.
+TEST_F(MainWindowTest, TheWindowShowsTheBoardWhereTheViewLies) {
+    const QImage view = window.Image().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(window.Image().geometry());
+    ASSERT_EQ(shown.size(), view.size());
+    EXPECT_TRUE(shown == view);
+    // The view draws the board's top arm, with its frame, near its own top.
+    const QRgb armFrame = view.pixel(275, 11);
+    EXPECT_LT(qGray(armFrame), 80);
+}
+
 TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
     EXPECT_EQ(window.windowTitle(), "Пулоград!");
     EXPECT_EQ(window.Image().size(), QSize(550, 550));
