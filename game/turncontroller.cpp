@@ -9,7 +9,29 @@ constexpr std::int32_t BoardCentre = 275;
 } // namespace
 
 Game::Game(BoardView& view, GameWindow& window)
-    : view_(view), window_(window), computer_(MakeComputerPlayer()) {}
+    : view_(view), window_(window), computers_{MakeComputerPlayer(ComputerLevel::Easy),
+                                               MakeComputerPlayer(ComputerLevel::Normal),
+                                               MakeComputerPlayer(ComputerLevel::Strong)} {
+    SetComputerLevel(ComputerLevel::Normal);
+}
+
+void Game::SetComputerLevel(ComputerLevel level) {
+    levels_.fill(level);
+}
+
+void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
+    if (IsColour(colour)) {
+        levels_[static_cast<std::size_t>(colour)] = level;
+    }
+}
+
+ComputerLevel Game::ComputerLevelOf(PlayerColour colour) const {
+    return IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
+}
+
+const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
+    return *computers_[static_cast<std::size_t>(ComputerLevelOf(colour))];
+}
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);
