@@ -23,6 +23,11 @@ std::uint32_t Whim(const Tools& tools, PlayerColour colour, std::int32_t die) {
     return hash ^ (hash >> 15);
 }
 
+// Whether a whim's three bits, taken from the given place, fall below `eighths` of eight.
+bool Chance(std::uint32_t whim, std::int32_t shift, std::uint32_t eighths) {
+    return ((whim >> shift) & 7U) < eighths;
+}
+
 bool Hits(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
     if (pawn.state != Track) {
         return false;
@@ -33,6 +38,9 @@ bool Hits(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
 
 } // namespace
 
+// Tuned by self-play to lose clearly to the normal computer: it sees half the captures it could
+// make, forgets a new pawn now and then, runs its leading pawn only sometimes and otherwise moves
+// any pawn at all, with no thought of the pawns it leaves to be hit.
 std::int32_t ChooseEasyPawn(const Tools& tools, PlayerColour colour, std::int32_t die) {
     if (!IsColour(colour)) {
         return 0;
@@ -41,8 +49,8 @@ std::int32_t ChooseEasyPawn(const Tools& tools, PlayerColour colour, std::int32_
     std::int32_t movable = 0;
     std::int32_t hitting = 0;
     std::int32_t entering = 0;
-    std::int32_t hindmost = 0;
-    std::int32_t hindmostProgress = 0;
+    std::int32_t foremost = 0;
+    std::int32_t foremostProgress = 0;
     for (std::int32_t number = 1; number <= 4; ++number) {
         const PawnRecord& pawn = tools.Pawn(colour, number);
         if (!CanMove(tools, pawn, die)) {
@@ -56,28 +64,24 @@ std::int32_t ChooseEasyPawn(const Tools& tools, PlayerColour colour, std::int32_
             entering = number;
         }
         const std::int32_t progress = PawnProgress(tools, pawn);
-        if (pawn.state != Yard && (hindmost == 0 || progress < hindmostProgress)) {
-            hindmost = number;
-            hindmostProgress = progress;
+        if (pawn.state != Yard && (foremost == 0 || progress > foremostProgress)) {
+            foremost = number;
+            foremostProgress = progress;
         }
     }
     if (movable == 0) {
         return 0;
     }
-    // A beginner sees a capture only now and then.
-    if (hitting != 0 && whim % 3 == 0) {
+    if (hitting != 0 && Chance(whim, 0, 4)) {
         return hitting;
     }
-    // A six brings a new pawn in whenever it can.
-    if (entering != 0) {
+    if (entering != 0 && Chance(whim, 3, 6)) {
         return entering;
     }
-    // Mostly the hindmost pawn, to bring it along; otherwise any pawn that can move.
-    if (hindmost != 0 && (whim >> 4) % 4 != 0) {
-        return hindmost;
+    if (foremost != 0 && Chance(whim, 6, 3)) {
+        return foremost;
     }
-    std::int32_t pick =
-        static_cast<std::int32_t>((whim >> 8) % static_cast<std::uint32_t>(movable));
+    std::uint32_t pick = (whim >> 9) % static_cast<std::uint32_t>(movable);
     for (std::int32_t number = 1; number <= 4; ++number) {
         if (CanMove(tools, tools.Pawn(colour, number), die) && pick-- == 0) {
             return number;
