@@ -49,7 +49,6 @@ class Game {
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
     void SetComputerLevel(PlayerColour colour, ComputerLevel level);
-    ComputerLevel ComputerLevelOf(PlayerColour colour) const;
 
     // The tables.
     Tools tools;

@@ -25,12 +25,10 @@ void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
     }
 }
 
-ComputerLevel Game::ComputerLevelOf(PlayerColour colour) const {
-    return IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
-}
-
 const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
-    return *computers_[static_cast<std::size_t>(ComputerLevelOf(colour))];
+    const ComputerLevel level =
+        IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
+    return *computers_[static_cast<std::size_t>(level)];
 }
 
 void Game::FormShow(std::uint64_t seed) {
