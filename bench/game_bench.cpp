@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 
@@ -28,8 +29,11 @@ struct BenchGame {
     }
 };
 
+// One pick at each level: 0 easy, 1 normal, 2 strong.
 void BM_ComputerChoice(benchmark::State& state) {
     BenchGame bench;
+    const std::unique_ptr<PawnChooser> computer =
+        MakeComputerPlayer(static_cast<ComputerLevel>(state.range(0)));
     // Mid-game for red: pawns on the track, in the home row and the yard, opponents about.
     bench.Put(Red, 1, Track, 33);
     bench.Put(Red, 2, Track, 50);
@@ -43,10 +47,10 @@ void BM_ComputerChoice(benchmark::State& state) {
     std::int32_t die = 0;
     for (auto _ : state) {
         die = die % 6 + 1;
-        benchmark::DoNotOptimize(ChooseComputerPawn(bench.game.tools, Red, die));
+        benchmark::DoNotOptimize(computer->ChoosePawn(bench.game.tools, Red, die));
     }
 }
-BENCHMARK(BM_ComputerChoice);
+BENCHMARK(BM_ComputerChoice)->ArgName("level")->DenseRange(0, ComputerLevelCount - 1);
 
 // One six-step walk that ends on an opponent, carried out and then undone by hand; the turn is
 // handed to a colour that has finished, and from it to the human, so nothing else runs.

@@ -16,7 +16,8 @@ void Game::ComputerTurn() {
     if (Closing) {
         return;
     }
-    if (const std::int32_t number = computer_->ChoosePawn(tools, ColourToMove, DieValue);
+    if (const std::int32_t number =
+            ComputerFor(ColourToMove).ChoosePawn(tools, ColourToMove, DieValue);
         number != 0) {
         ExecuteMove(number);
     }

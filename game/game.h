@@ -10,6 +10,7 @@
 #include "players/pawnchooser.h"
 #include "saves/gamesnapshot.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ class Game {
 
     // Tools that want to follow the game; nullptr for none.
     void SetObserver(GameObserver* observer) { observer_ = observer ? observer : &silent_; }
+    // The level the computer plays every colour at, or one colour at; Normal until set. It holds
+    // from the next pick on.
+    void SetComputerLevel(ComputerLevel level);
+    void SetComputerLevel(PlayerColour colour, ComputerLevel level);
 
     // The tables.
     Tools tools;
@@ -170,7 +175,11 @@ class Game {
     GameObserver silent_;
     GameObserver* observer_ = &silent_;
     NetworkTable* network_ = nullptr;
-    std::unique_ptr<PawnChooser> computer_;
+    // The chooser that picks for a colour the program plays.
+    const PawnChooser& ComputerFor(PlayerColour colour) const;
+
+    std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
+    std::array<ComputerLevel, 5> levels_{};
     std::string pausedStatusText_;
 };
 

@@ -8,7 +8,8 @@ void Game::NetworkComputerTurn() {
     }
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
-    if (const std::int32_t number = computer_->ChoosePawn(tools, colour, DieValue); number != 0) {
+    if (const std::int32_t number = ComputerFor(colour).ChoosePawn(tools, colour, DieValue);
+        number != 0) {
         NetworkMove(number);
     }
 }

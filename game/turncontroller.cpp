@@ -9,7 +9,27 @@ constexpr std::int32_t BoardCentre = 275;
 } // namespace
 
 Game::Game(BoardView& view, GameWindow& window)
-    : view_(view), window_(window), computer_(MakeComputerPlayer()) {}
+    : view_(view), window_(window), computers_{MakeComputerPlayer(ComputerLevel::Easy),
+                                               MakeComputerPlayer(ComputerLevel::Normal),
+                                               MakeComputerPlayer(ComputerLevel::Strong)} {
+    SetComputerLevel(ComputerLevel::Normal);
+}
+
+void Game::SetComputerLevel(ComputerLevel level) {
+    levels_.fill(level);
+}
+
+void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
+    if (IsColour(colour)) {
+        levels_[static_cast<std::size_t>(colour)] = level;
+    }
+}
+
+const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
+    const ComputerLevel level =
+        IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
+    return *computers_[static_cast<std::size_t>(level)];
+}
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);

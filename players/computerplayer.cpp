@@ -1,7 +1,6 @@
 #include "players/computerplayer.h"
 
 #include "game/moverules.h"
-#include "players/pawnchooser.h"
 
 #include <array>
 
@@ -197,23 +196,6 @@ std::int32_t ChooseComputerPawn(const Tools& tools, PlayerColour colour, std::in
         return 0;
     }
     return Chooser(tools, colour, die).Choose();
-}
-
-namespace {
-
-// The computer's rules as the game's chooser.
-class RuleComputerPlayer : public PawnChooser {
-  public:
-    std::int32_t ChoosePawn(const Tools& tools, PlayerColour colour,
-                            std::int32_t die) const override {
-        return ChooseComputerPawn(tools, colour, die);
-    }
-};
-
-} // namespace
-
-std::unique_ptr<PawnChooser> MakeComputerPlayer() {
-    return std::make_unique<RuleComputerPlayer>();
 }
 
 } // namespace pulograd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/tools.h"
+#include "players/computerlevel.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,7 @@ class PawnChooser {
                                     std::int32_t die) const = 0;
 };
 
-// The computer player the game plays its colours with.
-std::unique_ptr<PawnChooser> MakeComputerPlayer();
+// The computer player of the given level.
+std::unique_ptr<PawnChooser> MakeComputerPlayer(ComputerLevel level);
 
 } // namespace pulograd

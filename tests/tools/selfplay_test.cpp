@@ -70,5 +70,70 @@ TEST(SelfPlayTest, TheSameSeedPlaysTheSameGames) {
     EXPECT_NE(trace(5), trace(6));
 }
 
+// FNV-1a, 64 bits: a digest of a whole trace that any build computes alike.
+std::uint64_t Digest(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325U;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3U;
+    }
+    return hash;
+}
+
+TEST(SelfPlayTest, TheNormalComputerPlaysAsItAlwaysHas) {
+    // The traces of the computer's fixed rules in every seat, recorded before the other levels
+    // were added; a change to the normal computer's play changes them.
+    struct Case {
+        std::int32_t players;
+        std::int32_t human;
+        std::uint64_t seed;
+        std::size_t size;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{4, 3, 11, 180427, 0xd13a6d15cf03bc15U},
+                          {2, 1, 12, 37481, 0x698b5a443d63b403U},
+                          {3, 2, 13, 102247, 0xd89f7f444fb13769U}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.players << " players, seed " << test.seed);
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result = RunSelfPlay({.games = 2,
+                                                   .players = test.players,
+                                                   .human = test.human,
+                                                   .seed = test.seed,
+                                                   .trace = true},
+                                                  out, errors);
+        ASSERT_FALSE(result.failed) << errors.str();
+        EXPECT_EQ(out.str().size(), test.size);
+        EXPECT_EQ(Digest(out.str()), test.digest);
+    }
+}
+
+TEST(SelfPlayTest, EveryLevelPlaysWholeGamesAndOneColourFinishesFirstInEach) {
+    const ComputerLevel levels[] = {ComputerLevel::Easy, ComputerLevel::Normal,
+                                    ComputerLevel::Strong};
+    for (std::int32_t players = 2; players <= 4; ++players) {
+        for (const ComputerLevel human : levels) {
+            for (const ComputerLevel others : levels) {
+                SelfPlayOptions options{.games = 6, .players = players, .human = 2, .seed = 3};
+                options.levels.fill(others);
+                options.levels[2] = human;
+                std::ostringstream out;
+                std::ostringstream errors;
+                const SelfPlayResult result = RunSelfPlay(options, out, errors);
+                SCOPED_TRACE(::testing::Message()
+                             << players << " players, human at " << static_cast<int>(human)
+                             << ", others at " << static_cast<int>(others));
+                EXPECT_FALSE(result.failed) << errors.str();
+                EXPECT_EQ(result.won + result.lost, 6);
+                std::int64_t firsts = 0;
+                for (const std::int64_t count : result.firsts) {
+                    firsts += count;
+                }
+                EXPECT_EQ(firsts, 6);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pulograd

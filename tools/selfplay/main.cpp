@@ -15,7 +15,24 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n";
+    "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n"
+    "                         [--level C=easy|normal|strong]...\n";
+
+// "C=LEVEL": a colour 1-4 and the level it plays at.
+bool ParseLevel(std::string_view value, pulograd::SelfPlayOptions& options) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    const std::optional<long long> colour = pulograd::NumberArgument(value.substr(0, equals), 1, 4);
+    const std::optional<pulograd::ComputerLevel> level =
+        pulograd::ComputerLevelNamed(value.substr(equals + 1));
+    if (!colour || !level) {
+        return false;
+    }
+    options.levels[static_cast<std::size_t>(*colour)] = *level;
+    return true;
+}
 
 std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
     pulograd::SelfPlayOptions options;
@@ -40,6 +57,8 @@ std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
             options.human = static_cast<std::int32_t>(*number);
         } else if (flag == "--seed" && (number = pulograd::NumberArgument(value, 0, INT64_MAX))) {
             options.seed = static_cast<std::uint64_t>(*number);
+        } else if (flag == "--level" && ParseLevel(value, options)) {
+            continue;
         } else {
             return std::nullopt;
         }
@@ -63,6 +82,8 @@ int main(int argc, char** argv) {
     std::cout << std::fixed << std::setprecision(3) << "games=" << result.games
               << " moves=" << result.moves << " throws=" << result.throws << " won=" << result.won
               << " lost=" << result.lost << " seconds=" << seconds << std::setprecision(1)
-              << " games_per_second=" << (seconds > 0 ? result.games / seconds : 0.0) << '\n';
+              << " games_per_second=" << (seconds > 0 ? result.games / seconds : 0.0)
+              << " firsts=" << result.firsts[1] << ',' << result.firsts[2] << ','
+              << result.firsts[3] << ',' << result.firsts[4] << '\n';
     return result.failed ? 1 : 0;
 }

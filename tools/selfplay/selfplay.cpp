@@ -1,12 +1,13 @@
 #include "tools/selfplay/selfplay.h"
 
 #include "game/game.h"
-#include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/invariants.h"
 #include "tools/headless/nullboardview.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace pulograd {
@@ -81,6 +82,9 @@ class SelfPlayObserver : public GameObserver {
     }
 
     void PlaceGiven(PlayerColour colour, std::int32_t place) override {
+        if (place == 1 && IsColour(colour)) {
+            ++result_.firsts[static_cast<std::size_t>(colour)];
+        }
         if (options_.trace) {
             out_ << "place " << colour << ' ' << place << '\n';
         }
@@ -103,8 +107,8 @@ class SelfPlayObserver : public GameObserver {
     std::int64_t movesInGame_ = 0;
 };
 
-// The human's seat: a click on the board to throw, a press on the pawn the computer's rules pick.
-bool PlayHumanTurn(Game& game, SelfPlayObserver& observer) {
+// The human's seat: a click on the board to throw, a press on the pawn its level picks.
+bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& observer) {
     if (game.ColourToMove != game.HumanColour) {
         observer.Fail("the chain returned while colour " + std::to_string(game.ColourToMove) +
                       " is to move");
@@ -115,7 +119,7 @@ bool PlayHumanTurn(Game& game, SelfPlayObserver& observer) {
         return true;
     }
     if (game.TurnPhase == 1) {
-        const std::int32_t pawn = ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue);
+        const std::int32_t pawn = human.ChoosePawn(game.tools, game.HumanColour, game.DieValue);
         if (pawn == 0) {
             observer.Fail("the human must move but no pawn can");
             return false;
@@ -138,6 +142,11 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     Game game(view, window);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        game.SetComputerLevel(colour, options.levels[static_cast<std::size_t>(colour)]);
+    }
+    const std::unique_ptr<PawnChooser> human =
+        MakeComputerPlayer(options.levels[static_cast<std::size_t>(options.human)]);
     game.FormShow(options.seed);
 
     const auto corner = CornerPoints[static_cast<std::size_t>(options.human)];
@@ -153,7 +162,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
         observer.StartGame(number);
         game.ImageMouseDown(false, corner[0], corner[1]);
         while (!game.GameOver && !result.failed) {
-            if (!PlayHumanTurn(game, observer)) {
+            if (!PlayHumanTurn(game, *human, observer)) {
                 break;
             }
             if (observer.RanAway()) {

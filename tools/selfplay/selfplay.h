@@ -1,5 +1,8 @@
 #pragma once
 
+#include "players/computerlevel.h"
+
+#include <array>
 #include <cstdint>
 #include <ostream>
 
@@ -11,6 +14,10 @@ struct SelfPlayOptions {
     std::int32_t human = 3;
     std::uint64_t seed = 0;
     bool trace = false;
+    // Per colour 1-4 (entry 0 unused), the human's seat too.
+    std::array<ComputerLevel, 5> levels{ComputerLevel::Normal, ComputerLevel::Normal,
+                                        ComputerLevel::Normal, ComputerLevel::Normal,
+                                        ComputerLevel::Normal};
 };
 
 struct SelfPlayResult {
@@ -19,11 +26,13 @@ struct SelfPlayResult {
     std::int64_t throws = 0;
     std::int64_t won = 0;
     std::int64_t lost = 0;
+    // Per colour 1-4 (entry 0 unused), the games it finished first.
+    std::array<std::int64_t, 5> firsts{};
     bool failed = false;
 };
 
 // Plays whole games through the real turn chain, the human's seat by its input handlers with the
-// computer's choice, checking the table after every move. Trace lines go to `out`, broken
+// pick of its colour's level, checking the table after every move. Trace lines go to `out`, broken
 // invariants to `errors`; the run stops at the first one.
 SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out, std::ostream& errors);
 
