@@ -2,6 +2,7 @@
 
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
+#include "app/levelsetting.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
@@ -24,6 +25,7 @@
 #include <QThread>
 #include <QUrl>
 #include <chrono>
+#include <tuple>
 
 namespace pulograd {
 
@@ -192,6 +194,25 @@ void TfrmMain::BuildMenu() {
     QAction* sounds =
         item(wishes, "miSounds", "Звуци", [this](bool checked) { MP_.soundsOn = checked; });
     sounds->setCheckable(true);
+    // The level holds for every colour the computer plays, here and at a table, from its next
+    // pick on, and is kept for the next start.
+    QMenu* computer = wishes->addMenu(QStringLiteral("Компютърът"));
+    computer->setObjectName(QStringLiteral("miComputer"));
+    auto* levels = new QActionGroup(this);
+    const ComputerLevel stored = StoredComputerLevel();
+    game_.SetComputerLevel(stored);
+    for (const auto& [name, caption, level] :
+         {std::tuple{"miEasy", "Лесен", ComputerLevel::Easy},
+          std::tuple{"miNormal", "Нормален", ComputerLevel::Normal},
+          std::tuple{"miStrong", "Силен", ComputerLevel::Strong}}) {
+        QAction* choice = item(computer, name, caption, [this, chosen = level] {
+            game_.SetComputerLevel(chosen);
+            StoreComputerLevel(chosen);
+        });
+        choice->setCheckable(true);
+        choice->setChecked(level == stored);
+        levels->addAction(choice);
+    }
 
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
     item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -102,6 +103,9 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
+        {"miEasy", "Лесен", {}, false, true},
+        {"miNormal", "Нормален", {}, true, true},
+        {"miStrong", "Силен", {}, false, true},
     };
     for (const auto& item : items) {
         const QAction* action = window.MenuItem(item.name);
@@ -310,6 +314,111 @@ TEST_F(MainWindowTest, TheLoadAndSaveDialogsAreQtsOwnAndSpeakBulgarian) {
             EXPECT_TRUE(text.contains(QRegularExpression("\\p{Cyrillic}"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]"))) << text.toStdString();
         }
+    }
+}
+
+// Notes the first pawn that starts a move.
+class FirstMove : public GameObserver {
+  public:
+    std::int32_t number = 0;
+    void MoveStarted(PlayerColour, std::int32_t moved) override {
+        if (number == 0) {
+            number = moved;
+        }
+    }
+};
+
+// The settings each test starts from and leaves behind: the level the user has not chosen yet.
+class ComputerLevelMenuTest : public ::testing::Test {
+  protected:
+    ComputerLevelMenuTest() { ForgetLevel(); }
+    ~ComputerLevelMenuTest() override { ForgetLevel(); }
+
+    static void StoreRaw(const QVariant& value) { Settings().setValue(LevelKey, value); }
+    static void ForgetLevel() { Settings().remove(LevelKey); }
+
+    // The pawn red moves with a 4 when blue stands two squares ahead of red 1, so that four more
+    // squares would put red 1 within a throw of 2 of blue, and red 2 can move in safety. The
+    // normal computer moves red 1, nearest its home row; the strong one moves red 2.
+    static std::int32_t RedsPick(QuickWindow& window) {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Game& game = window.game();
+        game.ImageMouseDown(false, 100, 400);
+        EXPECT_EQ(game.HumanColour, Green);
+        game.tools.Pawn(Blue, 1).state = Track;
+        game.tools.Pawn(Blue, 1).square = 20;
+        game.tools.Pawn(Red, 1).state = Track;
+        game.tools.Pawn(Red, 1).square = 18;
+        game.tools.Pawn(Red, 2).state = Track;
+        game.tools.Pawn(Red, 2).square = 48;
+        game.ColourToMove = Red;
+        game.TurnPhase = 1;
+        game.DieValue = 4;
+        game.DieFace = 4;
+        game.DieOwner = Red;
+        FirstMove first;
+        game.SetObserver(&first);
+        game.ComputerTurn();
+        game.SetObserver(nullptr);
+        return first.number;
+    }
+
+    static bool Checked(const QuickWindow& window, const char* name) {
+        const QAction* action = window.MenuItem(name);
+        return action != nullptr && action->isChecked();
+    }
+
+  private:
+    static inline const QString LevelKey = QStringLiteral("computer/level");
+    static QSettings Settings() {
+        return QSettings(QSettings::UserScope, QStringLiteral("Pulograd"),
+                         QStringLiteral("Pulograd"));
+    }
+};
+
+TEST_F(ComputerLevelMenuTest, TheComputerPlaysNormallyUntilAnotherLevelIsChosen) {
+    QuickWindow window;
+    EXPECT_TRUE(Checked(window, "miNormal"));
+    EXPECT_EQ(RedsPick(window), 1);
+}
+
+TEST_F(ComputerLevelMenuTest, StrongTakesEffectAtOnceAndIsKeptForTheNextWindow) {
+    {
+        QuickWindow window;
+        window.MenuItem("miStrong")->trigger();
+        EXPECT_TRUE(Checked(window, "miStrong"));
+        EXPECT_FALSE(Checked(window, "miNormal"));
+        EXPECT_EQ(RedsPick(window), 2);
+    }
+    QuickWindow next;
+    EXPECT_TRUE(Checked(next, "miStrong"));
+    EXPECT_FALSE(Checked(next, "miNormal"));
+    EXPECT_EQ(RedsPick(next), 2);
+}
+
+TEST_F(ComputerLevelMenuTest, ALevelChosenAgainReplacesTheKeptOne) {
+    {
+        QuickWindow window;
+        window.MenuItem("miStrong")->trigger();
+        window.MenuItem("miEasy")->trigger();
+    }
+    QuickWindow next;
+    EXPECT_TRUE(Checked(next, "miEasy"));
+    EXPECT_FALSE(Checked(next, "miStrong"));
+}
+
+TEST_F(ComputerLevelMenuTest, ADamagedStoredLevelFallsBackToNormal) {
+    // Words that are no level of ours, a number, and a list of two words.
+    for (const QVariant& damaged :
+         {QVariant(QStringLiteral("mighty")), QVariant(QString()),
+          QVariant(QStringLiteral("Strong")), QVariant(2),
+          QVariant(QStringList{QStringLiteral("strong"), QStringLiteral("easy")})}) {
+        StoreRaw(damaged);
+        QuickWindow window;
+        EXPECT_TRUE(Checked(window, "miNormal")) << damaged.toString().toStdString();
+        EXPECT_FALSE(Checked(window, "miStrong")) << damaged.toString().toStdString();
+        EXPECT_EQ(RedsPick(window), 1) << damaged.toString().toStdString();
     }
 }
 
