@@ -64,7 +64,7 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
     std::unique_ptr<testing::ToolProcess> bytes =
         Start({"join", "--name", "bytes", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
                QString::fromUtf8("здравейте"), "--chat", QString::fromUtf8("CHAT+Хост+аз;съм"),
-               "--trace"});
+               "--level", "easy", "--trace"});
     // The second guest sits down once the host has heard the first one's lines, so it gets the
     // merging half of the proxy and the lines come before it.
     ASSERT_TRUE(testing::WaitFor(
@@ -77,7 +77,7 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
     ASSERT_FALSE(host->Ended()) << host->Report() << bytes->Report();
     std::unique_ptr<testing::ToolProcess> merged =
         Start({"join", "--name", "merged", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
-               "hello", "--trace"});
+               "hello", "--level", "strong", "--trace"});
     const std::vector<testing::ToolProcess*> seats{host.get(), bytes.get(), merged.get()};
     const bool ended = testing::WaitFor(
         [&] {
@@ -136,6 +136,8 @@ TEST(TableToolTest, BadArgumentsAndAFailedJoinHaveTheirExitCodes) {
          {QStringList{}, QStringList{"sit"}, QStringList{"host", "--name", "x"},
           QStringList{"join", "--name", "x"},
           QStringList{"host", "--name", "x", "--table", "t", "--colour", "7"},
+          QStringList{"host", "--name", "x", "--table", "t", "--level", "hard"},
+          QStringList{"join", "--name", "x", "--address", "127.0.0.1", "--level", "Strong"},
           QStringList{"join", "--name", "x", "--address", "127.0.0.1", "--port", "0"}}) {
         std::unique_ptr<testing::ToolProcess> run = Start(arguments);
         ASSERT_TRUE(Ends(*run, deadline)) << run->Report();

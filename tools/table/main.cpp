@@ -5,7 +5,8 @@
 #include "game/game.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
-#include "players/computerplayer.h"
+#include "players/computerlevel.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 #include "tools/headless/numberargument.h"
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +34,9 @@ constexpr std::string_view Usage =
     "usage: pulograd-table host --name NAME --table TABLE [--port PORT] [--colour C]\n"
     "                           [--give NAME=C]... [--start-with N] [--seed S] [--trace] "
     "[--timing]\n"
+    "                           [--level easy|normal|strong]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
-    "                           [--trace] [--timing]\n";
+    "                           [--trace] [--timing] [--level easy|normal|strong]\n";
 
 // How long a joining seat tries, and how long a host whose game has ended waits for its guests.
 constexpr int JoinWaitMs = 60000;
@@ -51,6 +54,8 @@ struct Options {
     std::int32_t startWith = 1;
     std::vector<QString> chat;
     std::uint64_t seed = 0;
+    // The level of every colour this seat plays: the host's computer colours and its own.
+    ComputerLevel level = ComputerLevel::Normal;
     bool trace = false;
     bool timing = false;
 };
@@ -83,6 +88,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         const QString value = QString::fromLocal8Bit(argv[++i]);
         const std::string_view text = argv[i];
         std::optional<long long> number;
+        std::optional<ComputerLevel> level;
         if (flag == "--name") {
             options.name = value;
         } else if (flag == "--table" && options.host) {
@@ -108,6 +114,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         } else if (flag == "--seed" && options.host &&
                    (number = NumberArgument(text, 0, INT64_MAX))) {
             options.seed = static_cast<std::uint64_t>(*number);
+        } else if (flag == "--level" && (level = ComputerLevelNamed(text))) {
+            options.level = *level;
         } else if (flag == "--chat" && !options.host) {
             options.chat.push_back(value);
         } else {
@@ -205,6 +213,7 @@ int main(int argc, char** argv) {
         game.SetObserver(&trace);
     }
     game.FormShow(options.seed);
+    game.SetComputerLevel(options.level);
 
     ConsoleTable ui(options);
     TNetwork session(game, ui);
@@ -224,12 +233,13 @@ int main(int argc, char** argv) {
         };
     }
 
-    // The seat's own colour moves by the computer's pick, pressed like a person's.
+    // The seat's own colour moves by the pick of its level, pressed like a person's.
+    const std::unique_ptr<PawnChooser> chooser = MakeComputerPlayer(options.level);
     const auto play = [&] {
         if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
             session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
             !session.Busy() && !game.GameOver) {
-            game.PawnMouseDown(ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue),
+            game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
                                true);
         }
     };
