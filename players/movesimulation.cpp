@@ -44,35 +44,25 @@ void SimulateMove(Tools& tools, PlayerColour colour, std::int32_t number, std::i
     }
     std::int32_t steps = die;
     if (pawn.state == Track) {
-        const std::int32_t last = tools.LastTrackSquare(colour);
-        for (std::int32_t step = 1; step <= die; ++step) {
-            if (pawn.square == last) {
-                pawn.state = HomeRow;
-                pawn.square = 0;
-                steps -= step - 1;
-                break;
-            }
-            pawn.square = NextTrackSquare(pawn.square);
-        }
-        if (pawn.state == Track) {
+        if (const std::int32_t target = TargetSquare(tools, pawn, die); target != -1) {
+            pawn.square = target;
             CaptureOn(tools, colour, pawn.square);
             return;
         }
+        // The steps to the colour's last track square are spent; the next one enters the row.
+        steps -= (tools.LastTrackSquare(colour) - pawn.square + TrackLength) % TrackLength;
+        pawn.state = HomeRow;
+        pawn.square = 0;
     }
     if (pawn.state == HomeRow) {
-        const std::int32_t rowSteps = steps;
-        for (std::int32_t step = 1; step <= rowSteps; ++step) {
-            if (pawn.square == LastHomeRowSquare) {
-                pawn.state = Home;
-                pawn.square = 0;
-                steps -= step - 1;
-                break;
-            }
-            ++pawn.square;
-        }
-        if (pawn.state == HomeRow) {
+        const std::int32_t toLastSquare = LastHomeRowSquare - pawn.square;
+        if (steps <= toLastSquare) {
+            pawn.square += steps;
             return;
         }
+        steps -= toLastSquare;
+        pawn.state = Home;
+        pawn.square = 0;
     }
     // Home: exactly enough steps reach slot 1, one more (or a 1 from slot 1) the lowest free slot.
     pawn.square = steps == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot(tools, colour);
