@@ -182,6 +182,7 @@ void TfrmMain::BuildMenu() {
     item(helper, "miUndo", "Ооопс! Дай назад", [this] {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
+    item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));

@@ -40,8 +40,13 @@ class BoardView {
     virtual void PlayCue(std::int32_t cue, bool wait) = 0;
     // Frees the die, place-number and pawn sprites and puts the unturned board back.
     virtual void ResetBoardView() = 0;
-    // Lays the pause veil over the board, or lifts it.
+    // Lays the pause veil over the board, or lifts it; the veil also ends a hint.
     virtual void ApplyPause(bool paused) = 0;
+    // Points at a pawn with a short pulse of light around it, which then goes by itself; a new
+    // hint ends the one before.
+    virtual void ShowHint(const PawnRecord& pawn) = 0;
+    // Ends a hint at once, if one shows.
+    virtual void HideHint() = 0;
 };
 
 } // namespace pulograd

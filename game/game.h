@@ -93,6 +93,9 @@ class Game {
     void miNewGameClick();
     void miPauseClick();
     void ApplyPause();
+    // When the human has thrown and has a choice of pawns, here or at the local seat of a table,
+    // points on the board at the pawn "Силен" would move; otherwise does nothing.
+    void miHintClick();
 
     // Dice.
     void ThrowDie();

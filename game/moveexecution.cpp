@@ -58,6 +58,7 @@ bool Game::MovePawn(std::int32_t number) {
     const std::int32_t startSquare = pawn.square;
     const bool entering = pawn.state == Yard;
 
+    view_.HideHint();
     observer_->MoveStarted(colour, number);
     if (entering) {
         pawn.state = Track;

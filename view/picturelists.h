@@ -17,6 +17,8 @@ struct PictureLists {
     std::array<QImage, 7> blZar;
     // The digits 1, 2 and 3, 30 x 55, on the board's background colour.
     std::array<QImage, 3> blNumbers;
+    // The light around the pawn a hint points at, 50 x 50, centred on the pawn.
+    QImage blHint;
 };
 
 } // namespace pulograd

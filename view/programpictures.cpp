@@ -20,6 +20,7 @@ PictureLists DrawPictureLists(double resolution) {
     for (int digit = 1; digit <= 3; ++digit) {
         lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit, resolution);
     }
+    lists.blHint = art::HintGlow(resolution);
     return lists;
 }
 

@@ -16,6 +16,13 @@ constexpr std::int32_t BoardTurnStep = 25;
 constexpr std::int32_t CaptureFrameStep = 20;
 // The most device pixels to the board pixel that a board-turn frame on the way is turned with.
 constexpr double TurningResolution = 2.0;
+// A hint's light swells and fades this many times, each in this many milliseconds, then goes;
+// its steps come at the frame interval.
+constexpr int HintPulses = 3;
+constexpr qint64 HintPulseTime = 800;
+constexpr int HintFrameInterval = 30;
+// The light is this many board pixels wider than a standing pawn on every side.
+constexpr std::int32_t HintMargin = 10;
 
 bool IsPawnColour(std::int32_t colour) {
     return colour >= 1 && colour <= 4;
@@ -54,6 +61,8 @@ SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures,
     : view_(view), pictures_(pictures), turningBoard_(TurningBoard(pictures.blAlpha[0])),
       resolution_(pictures.blAlpha[0].devicePixelRatio()), tools_(tools), window_(window) {
     view_.onResolutionChange = [this](double resolution) { SetResolution(resolution); };
+    hintPulse_.setInterval(HintFrameInterval);
+    QObject::connect(&hintPulse_, &QTimer::timeout, [this] { PulseHint(); });
 }
 
 void SpriteBoardView::Show(SpriteLayer& sprite, Look look) {
@@ -300,6 +309,7 @@ void SpriteBoardView::PlayCue(std::int32_t cue, bool wait) {
 }
 
 void SpriteBoardView::ResetBoardView() {
+    HideHint();
     FreeSprite(dieSprite_);
     for (SpriteLayer*& sprite : placeNumberSprites_) {
         FreeSprite(sprite);
@@ -315,6 +325,7 @@ void SpriteBoardView::ResetBoardView() {
 
 void SpriteBoardView::ApplyPause(bool paused) {
     if (paused) {
+        HideHint();
         boardLayer_->drawMode = DrawMode::Blend;
         for (const auto& layer : view_.Layers()) {
             layer->masterAlpha = 100;
@@ -328,6 +339,47 @@ void SpriteBoardView::ApplyPause(bool paused) {
         layer->masterAlpha = 300;
     }
     view_.update();
+}
+
+void SpriteBoardView::ShowHint(const PawnRecord& pawn) {
+    HideHint();
+    SpriteLayer* pawnSprite = Sprite(pawn.sprite);
+    if (!pawnSprite || !pawnSprite->visible) {
+        return;
+    }
+    hintSprite_ = view_.CreateLayer();
+    Show(*hintSprite_, [this](SpriteLayer& light) {
+        light.SetImage(pictures_.blHint);
+        light.filter = StretchFilter::Linear;
+        light.drawMode = DrawMode::Blend;
+    });
+    hintSprite_->SetLocation(pawnSprite->left - HintMargin, pawnSprite->top - HintMargin,
+                             pawnSprite->right + HintMargin, pawnSprite->bottom + HintMargin);
+    hintSprite_->masterAlpha = 0;
+    // The pawn stands in its light.
+    view_.MoveToTop(pawnSprite);
+    hintClock_.start();
+    hintPulse_.start();
+    view_.update();
+}
+
+void SpriteBoardView::PulseHint() {
+    const qint64 elapsed = hintClock_.elapsed();
+    if (!hintSprite_ || elapsed >= HintPulses * HintPulseTime) {
+        HideHint();
+        return;
+    }
+    const double swell = std::sin(M_PI * static_cast<double>(elapsed) / HintPulseTime);
+    hintSprite_->masterAlpha = static_cast<std::uint32_t>(std::lround(255.0 * swell * swell));
+    view_.update();
+}
+
+void SpriteBoardView::HideHint() {
+    hintPulse_.stop();
+    if (hintSprite_) {
+        FreeSprite(hintSprite_);
+        view_.update();
+    }
 }
 
 void SpriteBoardView::ChangeLight(std::int32_t step) {

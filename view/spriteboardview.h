@@ -6,6 +6,8 @@
 #include "view/picturelists.h"
 #include "view/spriteview.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -46,6 +48,8 @@ class SpriteBoardView : public BoardView {
     void PlayCue(std::int32_t cue, bool wait) override;
     void ResetBoardView() override;
     void ApplyPause(bool paused) override;
+    void ShowHint(const PawnRecord& pawn) override;
+    void HideHint() override;
 
     // One frame on the way of the board turn, as AnimateBoardTurn draws it; not painted.
     void BoardTurnFrame(std::int32_t angle);
@@ -61,6 +65,8 @@ class SpriteBoardView : public BoardView {
     SpriteLayer* BoardLayer() const { return boardLayer_; }
     SpriteLayer* DieSprite() const { return dieSprite_; }
     SpriteLayer* PlaceNumberSprite(PlayerColour colour) const;
+    // The light of the hint that shows, or nullptr.
+    SpriteLayer* HintSprite() const { return hintSprite_; }
     SpriteLayer* Sprite(SpriteId id) const;
 
   private:
@@ -72,6 +78,8 @@ class SpriteBoardView : public BoardView {
     // The board turned by the angle, from the picture for frames on the way or the whole one.
     void BoardFrame(std::int32_t angle, bool turning);
     void FreeSprite(SpriteLayer*& sprite);
+    // One step of the hint's pulse: its light at the moment, or the end of the hint.
+    void PulseHint();
 
     SpriteView& view_;
     PictureLists pictures_;
@@ -85,6 +93,9 @@ class SpriteBoardView : public BoardView {
     std::array<SpriteLayer*, 5> placeNumberSprites_{};
     std::unordered_map<SpriteId, SpriteLayer*> pawnSprites_;
     SpriteId lastSprite_ = NoSprite;
+    SpriteLayer* hintSprite_ = nullptr;
+    QTimer hintPulse_;
+    QElapsedTimer hintClock_;
 };
 
 } // namespace pulograd

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace pulograd::testing {
 namespace {
@@ -100,6 +101,7 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miClient", "Седни на друга...", {}, false, true},
         {"miPause", "П-ш пауза", QKeySequence(Qt::Key_F12), false, true},
         {"miUndo", "Ооопс! Дай назад", QKeySequence(Qt::Key_F9), false, true},
+        {"miHint", "Подскажи ми", QKeySequence(Qt::Key_F5), false, true},
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
@@ -144,6 +146,29 @@ TEST_F(MainWindowTest, SpaceIsTheGamesWhateverHasTheFocus) {
     // The record taken right after the human's throw exists only once the die was thrown.
     EXPECT_FALSE(window.game().UndoSnapshot.Empty());
     EXPECT_EQ(window.game().ColourToMove, Green);
+}
+
+TEST_F(MainWindowTest, F5LightsThePawnTheHintPointsAt) {
+    PickColour(QPoint(100, 400));
+    Game& game = window.game();
+    // Green 1 would stop two squares ahead of a yellow pawn; green 2 moves in safety.
+    for (const auto& [colour, number, square] :
+         {std::tuple{Yellow, 1, 48}, std::tuple{Green, 1, 46}, std::tuple{Green, 2, 20}}) {
+        PawnRecord& pawn = game.tools.Pawn(colour, number);
+        pawn.state = Track;
+        pawn.square = square;
+        window.BoardView().DrawPawn(pawn, false);
+    }
+    game.TurnPhase = 1;
+    game.DieValue = 4;
+    game.DieFace = 4;
+    QTest::keyClick(&window, Qt::Key_F5);
+    const SpriteLayer* light = window.BoardView().HintSprite();
+    ASSERT_NE(light, nullptr);
+    const SpriteLayer* pawn = window.BoardView().Sprite(game.tools.Pawn(Green, 2).sprite);
+    ASSERT_NE(pawn, nullptr);
+    EXPECT_EQ(QPoint(light->left + 10, light->top + 10), QPoint(pawn->left, pawn->top));
+    EXPECT_EQ(game.tools.Pawn(Green, 2).square, 20);
 }
 
 TEST_F(MainWindowTest, FunctionKeysReachPauseAndLight) {

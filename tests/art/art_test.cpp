@@ -132,6 +132,31 @@ TEST(ProgramArtTest, EveryPictureHasItsSizeFormatAndOpacityAtEveryResolution) {
     EXPECT_EQ(BoardPicture(2.0).pixel(1, 1), qRgb(245, 198, 144));
 }
 
+TEST(ProgramArtTest, HintGlowIsARingOfWarmLightWithAClearMiddleAndEdge) {
+    for (const double resolution : {1.0, 2.0, 3.5}) {
+        SCOPED_TRACE(resolution);
+        const QImage glow = HintGlow(resolution);
+        EXPECT_EQ(glow.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(glow.devicePixelRatio(), resolution);
+        ASSERT_EQ(glow.size(), QSize(static_cast<int>(std::lround(50 * resolution)),
+                                     static_cast<int>(std::lround(50 * resolution))));
+        const auto at = [&](double x, double y) {
+            return glow.pixel(static_cast<int>(x * resolution), static_cast<int>(y * resolution));
+        };
+        // Clear at the corners, nearly so at the centre, where the pawn stands over it.
+        EXPECT_EQ(qAlpha(at(0, 0)), 0);
+        EXPECT_EQ(qAlpha(at(49, 49)), 0);
+        EXPECT_LT(qAlpha(at(25, 25)), 16);
+        // Bright and warm just outside a standing pawn's rim, on every side.
+        for (const auto& [x, y] : {std::pair{25.0, 8.0}, std::pair{25.0, 42.0},
+                                   std::pair{8.0, 25.0}, std::pair{42.0, 25.0}}) {
+            const QRgb ring = at(x, y);
+            EXPECT_GT(qAlpha(ring), 200) << x << "," << y;
+            EXPECT_GE(qRed(ring), qBlue(ring)) << x << "," << y;
+        }
+    }
+}
+
 TEST(ProgramArtTest, DensePicturesShowTheSameAsTheirOwnSize) {
     // Shrunk back to its own size, a picture drawn with four times the pixels looks the same.
     // Masks are cut at full opacity, so their edges move by a device pixel; they are checked

@@ -53,6 +53,10 @@ class RecordingView : public BoardView {
     void ApplyPause(bool paused) override {
         log.push_back(std::string("ApplyPause ") + (paused ? "on" : "off"));
     }
+    void ShowHint(const PawnRecord& pawn) override {
+        log.push_back("ShowHint " + Pawn(pawn.colour, pawn.number));
+    }
+    void HideHint() override { log.emplace_back("HideHint"); }
 
     // The lines that begin with `prefix`, in order.
     std::vector<std::string> Lines(const std::string& prefix) const {

@@ -4,7 +4,9 @@
 #include "view/spritedrawing.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -384,6 +386,59 @@ TEST_F(SpriteBoardViewTest, AnotherResolutionRedrawsEverySpriteInPlace) {
     view.SetScale(1.0);
     board.SetResolution(1.0);
     EXPECT_EQ(Frame(), frameBefore);
+}
+
+TEST_F(SpriteBoardViewTest, AHintLightsAroundThePawnBeneathItAndGoesByItself) {
+    const PawnRecord& pawn = tools.Pawn(Green, 2);
+    board.DrawPawn(pawn, false);
+    const SpriteLayer& standing = SpriteOf(Green, 2);
+    const std::size_t layersBefore = view.Layers().size();
+    board.ShowHint(pawn);
+    SpriteLayer* light = board.HintSprite();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(QRect(QPoint(light->left, light->top), QPoint(light->right, light->bottom)),
+              QRect(QPoint(standing.left - 10, standing.top - 10),
+                    QPoint(standing.right + 10, standing.bottom + 10)));
+
+    // At its brightest the light shows around the pawn, and the pawn over it.
+    light->masterAlpha = 255;
+    const QImage frame = Frame();
+    EXPECT_EQ(frame.pixel(standing.left - 5, standing.top - 5), qRgb(255, 240, 0));
+    EXPECT_EQ(frame.pixel(standing.left + 15, standing.top + 15), qRgb(0, 128, 0));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return board.HintSprite() == nullptr; }, 60000));
+    EXPECT_EQ(view.Layers().size(), layersBefore);
+}
+
+TEST_F(SpriteBoardViewTest, AHintEndsAtOnceWhenAskedOrPausedOrReset) {
+    const auto lights = [this] {
+        const auto& layers = view.Layers();
+        return std::count_if(layers.begin(), layers.end(),
+                             [this](const auto& layer) { return layer->image == pictures.blHint; });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        long lightsLeft;
+    } cases[] = {
+        {"asked", [this] { board.HideHint(); }, 0},
+        {"a new hint", [this] { board.ShowHint(tools.Pawn(Green, 3)); }, 1},
+        {"paused", [this] { board.ApplyPause(true); }, 0},
+        {"reset", [this] { board.ResetBoardView(); }, 0},
+    };
+    // A hidden pawn is not pointed at.
+    board.ShowHint(tools.Pawn(Yellow, 1));
+    EXPECT_EQ(board.HintSprite(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.ShowHint(tools.Pawn(Green, 1));
+        ASSERT_NE(board.HintSprite(), nullptr);
+        c.end();
+        EXPECT_EQ(lights(), c.lightsLeft);
+        EXPECT_EQ(board.HintSprite() != nullptr, c.lightsLeft == 1);
+        board.HideHint();
+        board.ApplyPause(false);
+    }
 }
 
 TEST_F(SpriteBoardViewTest, ResetLeavesOnlyTheUnturnedBoard) {

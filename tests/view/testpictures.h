@@ -73,6 +73,7 @@ inline PictureLists TestPictures() {
         QPainter painter(&lists.blNumbers[digit]);
         painter.fillRect(10, 5, 4 * (digit + 1), 45, QColor(40, 30, 20));
     }
+    lists.blHint = Filled(50, 50, qRgb(255, 240, 0)); // a plain, opaque square of light
     return lists;
 }
 

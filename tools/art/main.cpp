@@ -47,6 +47,7 @@ std::vector<Picture> everyPicture() {
         pictures.push_back(
             {QString("digit-%1").arg(digit), [digit] { return art::PlaceDigit(digit); }});
     }
+    pictures.push_back({"hint-glow", [] { return art::HintGlow(); }});
     pictures.push_back({"title", [] { return art::TitlePicture(); }});
     pictures.push_back({"win", [] { return art::WinPicture(); }});
     pictures.push_back({"other-ending", [] { return art::OtherEndingPicture(); }});

@@ -22,6 +22,8 @@ class NullBoardView : public BoardView {
     void PlayCue(std::int32_t, bool) override {}
     void ResetBoardView() override {}
     void ApplyPause(bool) override {}
+    void ShowHint(const PawnRecord&) override {}
+    void HideHint() override {}
 
   private:
     SpriteId lastSprite_ = NoSprite;

@@ -31,6 +31,9 @@ QImage DieFace(int pips, double resolution = 1.0);
 // 30 by 55, digit 1 to 3 in dark ink on the board's background colour, fully opaque.
 QImage PlaceDigit(int digit, double resolution = 1.0);
 
+// 50 by 50: a ring of warm light for around a standing pawn, centred, the pawn drawn over it.
+QImage HintGlow(double resolution = 1.0);
+
 // 400 by 400, opaque: the title shown at start-up.
 QImage TitlePicture(double resolution = 1.0);
 // 400 by 400, opaque: the human has finished first.
