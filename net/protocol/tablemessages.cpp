@@ -53,6 +53,12 @@ QByteArray CleanFieldBytes(QByteArrayView bytes) {
     return clean;
 }
 
+QByteArray CleanJoinName(QByteArrayView bytes) {
+    QByteArray clean = CleanFieldBytes(bytes);
+    clean.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return CutName(clean);
+}
+
 QByteArray WriteGreeting() {
     return Bytes(Greeting);
 }
@@ -105,6 +111,9 @@ std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name
         return WriteTableFull();
     }
     const QByteArray cut = CutName(name);
+    if (cut.isEmpty()) {
+        return WriteNameTaken();
+    }
     for (std::int32_t i = 0; i < std::min(table.UserCount, MaxUsers); ++i) {
         if (table.Users[static_cast<std::size_t>(i)].Name() == cut) {
             return WriteNameTaken();

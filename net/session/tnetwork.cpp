@@ -532,7 +532,7 @@ void TNetwork::GuestChat(ConnectionId connection, const QString& text) {
 }
 
 void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
-    const QByteArray clean = CutName(CleanFieldBytes(name));
+    const QByteArray clean = CleanJoinName(name);
     if (const std::optional<QByteArray> rejection = RejectJoin(users_, clean)) {
         door_.Send(connection, *rejection);
         return;

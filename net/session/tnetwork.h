@@ -68,6 +68,8 @@ class TNetwork : public NetworkTable {
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
     const UserTable& Users() const { return users_; }
+    // On the host: the index in Users() of the guest that joined over `connection`, or -1.
+    std::int32_t UserOf(ConnectionId connection) const;
 
     // The game's side of the table.
     std::int32_t NetworkMode() const override { return mode_; }
@@ -146,7 +148,6 @@ class TNetwork : public NetworkTable {
     void GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages);
     void GuestLeft(ConnectionId connection);
     void RemoveUser(ConnectionId connection);
-    std::int32_t UserOf(ConnectionId connection) const;
     void GuestChat(ConnectionId connection, const QString& text);
 
     void HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number);

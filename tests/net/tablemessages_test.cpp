@@ -140,8 +140,27 @@ TEST(TableMessagesTest, TheHostRejectsAFullTableAndATakenName) {
     EXPECT_EQ(RejectJoin(table, "guest"), QByteArray("REJECT+USEREXISTS"));
     EXPECT_EQ(RejectJoin(table, ToWindows1251(QString::fromUtf8("Домакин"))),
               QByteArray("REJECT+USEREXISTS"));
+    EXPECT_EQ(RejectJoin(table, ""), QByteArray("REJECT+USEREXISTS"));
     table.UserCount = 10;
     EXPECT_EQ(RejectJoin(table, "newcomer"), QByteArray("REJECT+TOOMANY"));
+}
+
+TEST(TableMessagesTest, AJoinNameIsKeptWithoutWhatWouldBreakAMessageOrALine) {
+    const struct {
+        QByteArray asked;
+        QByteArray kept;
+    } cases[] = {
+        {"guest", "guest"},
+        {"a;b+c", "abc"},
+        {QByteArray("tab\there\nnew\0zero\x7f", 18), "tabherenewzero"},
+        {"\r\n\x01", ""},
+        {"twenty-one characters", "twenty-one character"},
+        {"\x01\x02twenty characters!!", "twenty characters!!"},
+        {ToWindows1251(QString::fromUtf8("Жълтия")), ToWindows1251(QString::fromUtf8("Жълтия"))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanJoinName(c.asked), c.kept) << c.asked.toHex().constData();
+    }
 }
 
 } // namespace
