@@ -5,6 +5,7 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
+#include "net/session/movedeadline.h"
 #include "net/session/tableui.h"
 #include "net/sockets/tablelink.h"
 
@@ -64,6 +65,15 @@ class TNetwork : public NetworkTable {
     // What the table tool's timing reads: a move the host tells the table, a move a guest reads.
     std::function<void(PlayerColour colour, std::int32_t number)> OnMoveSent;
     std::function<void(const QByteArray& message)> OnMoveArrived;
+    // The host's computer moves for a person whose time ran out, `elapsed` ms after the move
+    // became due.
+    std::function<void(PlayerColour colour, std::int64_t elapsed)> OnDeadlineMove;
+
+    // The seconds a person has for a move at this table. The host sets it (the program gives 30,
+    // the table tool what it is told) and tells its guests in its user record; a guest reads it
+    // there, 0 from a host that does not tell.
+    void SetMoveSeconds(std::int32_t seconds);
+    std::int32_t MoveSeconds() const;
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
@@ -158,8 +168,13 @@ class TNetwork : public NetworkTable {
     void RunHostTurns();
     void StartNewGame();
     // Work left for when no call is on the stack: a new game asked for meanwhile, or the move of a
-    // colour whose person has gone.
+    // colour whose person has gone or whose time ran out.
     void Settle();
+    // The person holding the colour to move let the time run out: every seat is told, and after
+    // the third miss in a row the colour goes back to the host's computer.
+    void MissedMove();
+    // A line of the table's own in every seat's memo.
+    void Notice(const QString& line);
 
     Game& game_;
     TableUi& ui_;
@@ -182,6 +197,7 @@ class TNetwork : public NetworkTable {
     bool hostTurnsRunning_ = false;
     bool throwPending_ = false;
     bool newGamePending_ = false;
+    MoveDeadline deadline_;
 
     std::unique_ptr<GuestLink> guestLink_;
     GameStream stream_;
