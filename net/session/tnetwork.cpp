@@ -105,6 +105,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
             return;
         }
         auto sockets = std::make_unique<HostSockets>();
+        sockets->SetKeepAlive(keepAlive_);
         if (!sockets->Listen(port)) {
             ui_.ShowMessage(NoTableText);
             return;
@@ -135,7 +136,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
             users = join.Users();
             gamePhaseBytes = join.GamePhaseBytes();
         }
-        auto socket = std::make_unique<GuestSocket>(std::move(client));
+        auto socket = std::make_unique<GuestSocket>(std::move(client), keepAlive_);
         socket->OnReceived = [this](const QByteArray& bytes) { GuestRead(bytes); };
         socket->OnLost = [this] { GuestConnectionLost(); };
         SitDown(tableName, playerName, users, gamePhaseBytes, std::move(socket));

@@ -7,6 +7,7 @@
 #include "net/session/hostdoor.h"
 #include "net/session/movedeadline.h"
 #include "net/session/tableui.h"
+#include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
@@ -51,6 +52,9 @@ class TNetwork : public NetworkTable {
     // The port a table opened by Create listens on: the one asked for, or the one the system
     // chose for port 0. 0 for any other session.
     std::uint16_t ListeningPort() const { return listeningPort_; }
+    // How the connections Create opens notice a peer that vanished; the table's own timings
+    // unless a test asks for quicker ones.
+    void SetKeepAlive(const KeepAlive& keepAlive) { keepAlive_ = keepAlive; }
     // The same without dialogs and sockets: opens a table over `link`, or sits down at one that
     // was joined with the given results (the bytes after the user table go on to the game phase).
     void OpenTable(const TableSettings& settings, std::unique_ptr<HostLink> link);
@@ -192,6 +196,7 @@ class TNetwork : public NetworkTable {
 
     HostDoor door_;
     std::uint16_t listeningPort_ = 0;
+    KeepAlive keepAlive_;
     // The move requests of each guest waiting in the queue.
     std::map<ConnectionId, std::int32_t> queuedMoves_;
     bool hostTurnsRunning_ = false;
