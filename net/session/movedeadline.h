@@ -35,8 +35,8 @@ class MoveDeadline {
     void Stop();
     // Whether the time for `colour`'s move is up and no move of it has started since.
     bool ExpiredFor(PlayerColour colour) const { return expired_ && colour_ == colour; }
-    // Milliseconds since the last start.
-    std::int64_t Elapsed() const { return since_.isValid() ? since_.elapsed() : 0; }
+    // Microseconds since the last start.
+    std::int64_t Elapsed() const { return since_.isValid() ? since_.nsecsElapsed() / 1000 : 0; }
 
     // Counts a missed move of `colour`: the number missed in a row, this one included.
     std::int32_t Miss(PlayerColour colour);

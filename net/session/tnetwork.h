@@ -69,8 +69,8 @@ class TNetwork : public NetworkTable {
     // What the table tool's timing reads: a move the host tells the table, a move a guest reads.
     std::function<void(PlayerColour colour, std::int32_t number)> OnMoveSent;
     std::function<void(const QByteArray& message)> OnMoveArrived;
-    // The host's computer moves for a person whose time ran out, `elapsed` ms after the move
-    // became due.
+    // The host's computer moves for a person whose time ran out, `elapsed` microseconds after the
+    // move became due.
     std::function<void(PlayerColour colour, std::int64_t elapsed)> OnDeadlineMove;
 
     // The seconds a person has for a move at this table. The host sets it (the program gives 30,

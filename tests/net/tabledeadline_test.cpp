@@ -22,17 +22,17 @@ constexpr auto GameLimit = 400s;
 constexpr int MoveSeconds = 2;
 // How late the host's computer may move for a silent person: the timer is precise, but a busy
 // machine may be slow to run it.
-constexpr long long LateLimitMs = 10000;
+constexpr double LateLimitMs = 10000;
 
 // The milliseconds of the host's "deadline C MS" lines for colour `colour`.
-std::vector<long long> DeadlineMoves(const QString& out, int colour) {
-    std::vector<long long> elapsed;
-    const QRegularExpression line(QStringLiteral("^deadline (\\d) (\\d+)$"),
+std::vector<double> DeadlineMoves(const QString& out, int colour) {
+    std::vector<double> elapsed;
+    const QRegularExpression line(QStringLiteral("^deadline (\\d) (\\d+\\.\\d{3})$"),
                                   QRegularExpression::MultilineOption);
     for (auto match = line.globalMatch(out); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         if (found.captured(1).toInt() == colour) {
-            elapsed.push_back(found.captured(2).toLongLong());
+            elapsed.push_back(found.captured(2).toDouble());
         }
     }
     return elapsed;
@@ -61,9 +61,9 @@ TEST(TableDeadlineTest,
     // The silent seat moved once, then missed three moves, each moved by the host's computer
     // about MoveSeconds after it became due; then its colour was the computer's without a clock.
     const QString hostOut = host->OutText();
-    const std::vector<long long> late = DeadlineMoves(hostOut, 2);
+    const std::vector<double> late = DeadlineMoves(hostOut, 2);
     ASSERT_EQ(late.size(), 3u) << host->Report();
-    for (const long long elapsed : late) {
+    for (const double elapsed : late) {
         EXPECT_GE(elapsed, MoveSeconds * 1000);
         EXPECT_LT(elapsed, MoveSeconds * 1000 + LateLimitMs);
     }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -236,7 +237,8 @@ int main(int argc, char** argv) {
     session.SetMoveSeconds(options.moveSeconds);
     // Every move the host's computer makes for a person whose time ran out, and how late.
     session.OnDeadlineMove = [](PlayerColour colour, std::int64_t elapsed) {
-        std::cout << "deadline " << colour << ' ' << elapsed << std::endl;
+        std::cout << "deadline " << colour << ' ' << elapsed / 1000 << '.' << std::setw(3)
+                  << std::setfill('0') << elapsed % 1000 << std::setfill(' ') << std::endl;
     };
     bool ended = false;
     session.OnEnded = [&] {
