@@ -107,8 +107,11 @@ class JoiningUi : public RecordingTableUi {
     std::uint16_t port_;
 };
 
+// Runs a short command to its end; whether it succeeded. What it writes goes straight to this
+// test's own output, so no pipe can fill.
 bool RunCommand(const QString& program, const QStringList& arguments) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program, arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
@@ -146,8 +149,9 @@ TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
     if (!qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
         GTEST_SKIP() << "already inside the namespace";
     }
-    if (!RunCommand(QStringLiteral("unshare"), {"-rn", "true"})) {
-        GTEST_SKIP() << "this machine gives no network namespace to an unprivileged user";
+    if (!RunCommand(QStringLiteral("unshare"), {"-rn", "ip", "link", "set", "lo", "up"})) {
+        GTEST_SKIP() << "this machine gives no network namespace of its own to this user, or "
+                        "has no ip command to drive its loopback";
     }
     QProcess inner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
