@@ -3,6 +3,8 @@
 #include "game/game.h"
 #include "net/session/tnetwork.h"
 
+#include <algorithm>
+
 namespace pulograd {
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 constexpr int PromptTickInterval = 100;
 // How often a session that ended is looked at until no call of it runs any more.
 constexpr int ReleaseRetryInterval = 20;
+// The prompt counts the seconds left for the move from here on.
+constexpr std::int64_t CountdownFrom = 10000;
 
 } // namespace
 
@@ -109,8 +113,9 @@ void TableSession::MoveDue() {
     }
     waitStart_ = window_.Now();
     waitInterval_ = Game::FirstReminderAfter;
+    dueAt_ = waitStart_;
     if (!game_.Paused) {
-        window_.SetStatusText(status::Move);
+        window_.SetStatusText(PromptText());
     }
     window_.SetStatusVisible(true);
     prompt_.start();
@@ -128,7 +133,7 @@ void TableSession::PromptTick() {
         return;
     }
     // While the move runs the prompt has done its work.
-    const std::string_view text = session_->Busy() ? std::string_view{} : status::Move;
+    const std::string text = session_->Busy() ? std::string() : PromptText();
     if (window_.StatusText() != text) {
         window_.SetStatusText(text);
     }
@@ -139,6 +144,17 @@ void TableSession::PromptTick() {
     if (Game::ReminderDue(window_.Now(), waitStart_, waitInterval_)) {
         view_.PlayCue(4, true);
     }
+}
+
+std::string TableSession::PromptText() const {
+    std::string text(status::Move);
+    // A host that does not tell its time for a move gives no countdown.
+    const std::int64_t seconds = session_ ? session_->MoveSeconds() : 0;
+    const std::int64_t left = seconds * 1000 - (window_.Now() - dueAt_);
+    if (seconds > 0 && left <= CountdownFrom) {
+        text += " (" + std::to_string((std::max<std::int64_t>(left, 0) + 999) / 1000) + ")";
+    }
+    return text;
 }
 
 bool TableSession::LocalSeatMustMove() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -19,7 +20,8 @@ class TNetwork;
 
 // The main window's network table: the two commands that open a table or sit down at one, the
 // session while it lasts, and the local seat's prompt in a network game ("Мести!" and the
-// reminder chime while its colour must move a pawn).
+// reminder chime while its colour must move a pawn, with the seconds left in the last ten of the
+// table's time for a move).
 class TableSession {
   public:
     TableSession(Game& game, GameWindow& window, BoardView& view, QWidget* mainWindow);
@@ -48,6 +50,7 @@ class TableSession {
     void MoveDue();
     void PromptTick();
     bool LocalSeatMustMove() const;
+    std::string PromptText() const;
     void HidePrompt();
 
     Game& game_;
@@ -60,6 +63,8 @@ class TableSession {
     QTimer prompt_;
     std::int64_t waitStart_ = 0;
     std::int64_t waitInterval_ = 0;
+    // When the local seat's move became due.
+    std::int64_t dueAt_ = 0;
 };
 
 } // namespace pulograd

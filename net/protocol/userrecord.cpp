@@ -12,6 +12,7 @@ constexpr std::size_t NameOffset = 1;
 constexpr std::size_t ColourOffset = 24;
 constexpr std::size_t HostOffset = 28;
 constexpr std::size_t AcknowledgedOffset = 29;
+constexpr std::size_t MoveSecondsOffset = 30;
 
 std::int32_t ReadInt32(const unsigned char* bytes) {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
@@ -62,6 +63,8 @@ QByteArray EncodeUsers(const std::array<UserRecord, MaxUsers>& users) {
         WriteInt32(record + ColourOffset, user.Colour);
         record[HostOffset] = static_cast<char>(user.IsTableHost);
         record[AcknowledgedOffset] = static_cast<char>(user.Acknowledged);
+        record[MoveSecondsOffset] = static_cast<char>(user.MoveSeconds & 0xFF);
+        record[MoveSecondsOffset + 1] = static_cast<char>(user.MoveSeconds >> 8);
         record += UserRecord::Size;
     }
     return bytes;
@@ -82,6 +85,9 @@ std::optional<UserTable> DecodeUsers(std::int32_t count, QByteArrayView bytes) {
         user.Colour = ReadInt32(record + ColourOffset);
         user.IsTableHost = record[HostOffset];
         user.Acknowledged = record[AcknowledgedOffset];
+        const auto seconds = static_cast<std::uint16_t>(record[MoveSecondsOffset] |
+                                                        record[MoveSecondsOffset + 1] << 8);
+        user.MoveSeconds = seconds >= MinMoveSeconds && seconds <= MaxMoveSeconds ? seconds : 0;
         if (user.Colour != NoColour && !IsColour(user.Colour)) {
             return std::nullopt;
         }

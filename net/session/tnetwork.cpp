@@ -22,6 +22,16 @@ const QString NewGameQuestion =
     QString::fromUtf8("Сигурен ли си, че желаеш да започнеш нова игра?");
 const QString LeaveQuestion = QString::fromUtf8("Наистина ли желаеш да станеш от масата?");
 
+QString LateText(const QString& name) {
+    return QString::fromUtf8("Времето на ") + name +
+           QString::fromUtf8(" за ход изтече — мести компютърът.");
+}
+
+QString ReleasedText(const QString& name) {
+    return name +
+           QString::fromUtf8(" пропусна три хода подред и става кибик — компютърът поема цвета.");
+}
+
 QString CleanName(const QString& name) {
     return FromWindows1251(CutName(ToWindows1251(CleanFieldText(name))));
 }
@@ -52,6 +62,11 @@ TNetwork::TNetwork(Game& game, TableUi& ui) : game_(game), ui_(ui) {
         GuestMessages(connection, messages);
     };
     door_.OnLeft = [this](ConnectionId connection) { GuestLeft(connection); };
+    deadline_.OnExpired = [this] {
+        if (activeCalls_ == 0) {
+            Settle();
+        }
+    };
 }
 
 TNetwork::~TNetwork() {
@@ -90,6 +105,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
             return;
         }
         auto sockets = std::make_unique<HostSockets>();
+        sockets->SetKeepAlive(keepAlive_);
         if (!sockets->Listen(port)) {
             ui_.ShowMessage(NoTableText);
             return;
@@ -120,7 +136,7 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
             users = join.Users();
             gamePhaseBytes = join.GamePhaseBytes();
         }
-        auto socket = std::make_unique<GuestSocket>(std::move(client));
+        auto socket = std::make_unique<GuestSocket>(std::move(client), keepAlive_);
         socket->OnReceived = [this](const QByteArray& bytes) { GuestRead(bytes); };
         socket->OnLost = [this] { GuestConnectionLost(); };
         SitDown(tableName, playerName, users, gamePhaseBytes, std::move(socket));
@@ -140,6 +156,7 @@ void TNetwork::OpenTable(const TableSettings& settings, std::unique_ptr<HostLink
     users_.UserCount = 1;
     users_.Users[0].SetNameText(playerName_);
     users_.Users[0].IsTableHost = 1;
+    users_.Users[0].MoveSeconds = static_cast<std::uint16_t>(deadline_.Seconds());
     RefreshUserList();
     EnterNetworkGame();
     UpdateHumanColour();
@@ -176,6 +193,7 @@ void TNetwork::End(const QString& message) {
         return;
     }
     mode_ = 0;
+    deadline_.Stop();
     door_.Close();
     queuedMoves_.clear();
     if (guestLink_) {
@@ -255,6 +273,11 @@ void TNetwork::SetPlayerStatus(std::int32_t value) {
     moveSent_ = false;
     if (mode_ == 1) {
         SendPlayerStatus();
+        if (value == 1 && HeldByPerson(gameStatus_)) {
+            deadline_.Start(gameStatus_);
+        } else {
+            deadline_.Stop();
+        }
     }
     if (value == 1 && IsColour(game_.HumanColour) && gameStatus_ == game_.HumanColour &&
         mode_ != 0) {
@@ -302,6 +325,7 @@ void TNetwork::StartNewGame() {
     // Moves asked for in the old game mean nothing in the new one.
     std::erase_if(incoming_, [](const Incoming& item) { return !item.users; });
     queuedMoves_.clear();
+    deadline_.ClearAllMisses();
     SetGameStatus(-1);
     SetGameStatus(Red);
 }
@@ -324,17 +348,68 @@ void TNetwork::Settle() {
         RunHostTurns();
         return;
     }
-    // A colour whose person left, or was taken from them, while it had to move: the host's
-    // computer moves it.
-    if (playerStatus_ == 1 && IsColour(gameStatus_) && !HeldByPerson(gameStatus_) && !busy_ &&
-        !game_.GameOver) {
+    // A colour whose person left, or was taken from them, or let the time run out, while it had to
+    // move: the host's computer moves it.
+    if (playerStatus_ != 1 || !IsColour(gameStatus_) || busy_ || game_.GameOver) {
+        return;
+    }
+    const bool late = deadline_.ExpiredFor(gameStatus_) && HeldByPerson(gameStatus_);
+    if (late || !HeldByPerson(gameStatus_)) {
         const CallScope scope(*this);
+        if (late) {
+            MissedMove();
+        }
         busy_ = true;
         game_.NetworkComputerTurn();
         if (game_.GameOver) {
             busy_ = false;
         }
     }
+}
+
+void TNetwork::MissedMove() {
+    const PlayerColour colour = gameStatus_;
+    const std::int64_t elapsed = deadline_.Elapsed();
+    deadline_.Stop();
+    for (std::int32_t i = 0; i < std::min(users_.UserCount, MaxUsers); ++i) {
+        UserRecord& user = users_.Users[static_cast<std::size_t>(i)];
+        if (user.Colour != colour) {
+            continue;
+        }
+        Notice(LateText(user.NameText()));
+        if (deadline_.Miss(colour) >= MoveDeadline::MissesBeforeRelease) {
+            deadline_.ClearMisses(colour);
+            user.Colour = NoColour;
+            UpdateHumanColour();
+            SendUsersInfo();
+            RefreshUserList();
+            Notice(ReleasedText(user.NameText()));
+        }
+        break;
+    }
+    if (OnDeadlineMove) {
+        OnDeadlineMove(colour, elapsed);
+    }
+}
+
+void TNetwork::Notice(const QString& line) {
+    AddLine(line);
+    Broadcast(WriteChat(QString(), line));
+}
+
+void TNetwork::SetMoveSeconds(std::int32_t seconds) {
+    deadline_.SetSeconds(seconds);
+    if (mode_ == 1) {
+        users_.Users[0].MoveSeconds = static_cast<std::uint16_t>(deadline_.Seconds());
+        SendUsersInfo();
+    }
+}
+
+std::int32_t TNetwork::MoveSeconds() const {
+    if (mode_ == 2) {
+        return users_.UserCount > 0 ? users_.Users[0].MoveSeconds : 0;
+    }
+    return deadline_.Seconds();
 }
 
 bool TNetwork::IsMovable(PlayerColour colour, std::int32_t number) const {
@@ -345,6 +420,8 @@ bool TNetwork::IsMovable(PlayerColour colour, std::int32_t number) const {
 void TNetwork::RunMove(std::int32_t number) {
     const CallScope scope(*this);
     busy_ = true;
+    // The person moved in time.
+    deadline_.ClearMisses(gameStatus_);
     game_.NetworkMove(number);
     if (game_.GameOver || mode_ != 1) {
         busy_ = false;
@@ -355,6 +432,7 @@ void TNetwork::MoveStarting(PlayerColour colour, std::int32_t number) {
     if (mode_ != 1) {
         return;
     }
+    deadline_.Stop();
     Broadcast(WriteMove(colour, number));
     if (OnMoveSent) {
         OnMoveSent(colour, number);
@@ -601,6 +679,13 @@ void TNetwork::ColourClick(std::int32_t userNumber, PlayerColour colour) {
         }
     }
     users_.Users[static_cast<std::size_t>(userNumber - 1)].Colour = colour;
+    if (colour > NoColour) {
+        deadline_.ClearMisses(colour);
+        // A new holder of the colour to move gets the whole time.
+        if (colour == gameStatus_ && playerStatus_ == 1 && !busy_) {
+            deadline_.Start(colour);
+        }
+    }
     UpdateHumanColour();
     SendUsersInfo();
     RefreshUserList();

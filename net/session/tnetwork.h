@@ -5,7 +5,9 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
+#include "net/session/movedeadline.h"
 #include "net/session/tableui.h"
+#include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
@@ -50,6 +52,9 @@ class TNetwork : public NetworkTable {
     // The port a table opened by Create listens on: the one asked for, or the one the system
     // chose for port 0. 0 for any other session.
     std::uint16_t ListeningPort() const { return listeningPort_; }
+    // How the connections Create opens notice a peer that vanished; the table's own timings
+    // unless a test asks for quicker ones.
+    void SetKeepAlive(const KeepAlive& keepAlive) { keepAlive_ = keepAlive; }
     // The same without dialogs and sockets: opens a table over `link`, or sits down at one that
     // was joined with the given results (the bytes after the user table go on to the game phase).
     void OpenTable(const TableSettings& settings, std::unique_ptr<HostLink> link);
@@ -64,6 +69,15 @@ class TNetwork : public NetworkTable {
     // What the table tool's timing reads: a move the host tells the table, a move a guest reads.
     std::function<void(PlayerColour colour, std::int32_t number)> OnMoveSent;
     std::function<void(const QByteArray& message)> OnMoveArrived;
+    // The host's computer moves for a person whose time ran out, `elapsed` microseconds after the
+    // move became due.
+    std::function<void(PlayerColour colour, std::int64_t elapsed)> OnDeadlineMove;
+
+    // The seconds a person has for a move at this table. The host sets it (the program gives 30,
+    // the table tool what it is told) and tells its guests in its user record; a guest reads it
+    // there, 0 from a host that does not tell.
+    void SetMoveSeconds(std::int32_t seconds);
+    std::int32_t MoveSeconds() const;
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
@@ -159,8 +173,13 @@ class TNetwork : public NetworkTable {
     void RunHostTurns();
     void StartNewGame();
     // Work left for when no call is on the stack: a new game asked for meanwhile, or the move of a
-    // colour whose person has gone.
+    // colour whose person has gone or whose time ran out.
     void Settle();
+    // The person holding the colour to move let the time run out: every seat is told, and after
+    // the third miss in a row the colour goes back to the host's computer.
+    void MissedMove();
+    // A line of the table's own in every seat's memo.
+    void Notice(const QString& line);
 
     Game& game_;
     TableUi& ui_;
@@ -178,11 +197,13 @@ class TNetwork : public NetworkTable {
 
     HostDoor door_;
     std::uint16_t listeningPort_ = 0;
+    KeepAlive keepAlive_;
     // The move requests of each guest waiting in the queue.
     std::map<ConnectionId, std::int32_t> queuedMoves_;
     bool hostTurnsRunning_ = false;
     bool throwPending_ = false;
     bool newGamePending_ = false;
+    MoveDeadline deadline_;
 
     std::unique_ptr<GuestLink> guestLink_;
     GameStream stream_;

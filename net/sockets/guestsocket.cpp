@@ -4,7 +4,9 @@
 
 namespace pulograd {
 
-GuestSocket::GuestSocket(std::unique_ptr<TSimpleTCPClient> client) : client_(std::move(client)) {
+GuestSocket::GuestSocket(std::unique_ptr<TSimpleTCPClient> client, const KeepAlive& keepAlive)
+    : client_(std::move(client)) {
+    ApplyKeepAlive(client_->SocketHandle(), keepAlive);
     queue_ = std::make_unique<SendQueue>(client_->SocketHandle(),
                                          [this](const char* data, std::int32_t length) {
                                              return client_->SendBuffer(data, length);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/sockets/keepalive.h"
 #include "net/sockets/sendqueue.h"
 #include "net/sockets/simpletcpclient.h"
 #include "net/sockets/tablelink.h"
@@ -11,10 +12,12 @@
 namespace pulograd {
 
 // A guest's link over the client that joined the table. Any end of the connection (a close by
-// the host, a reset, a failed send) is told once, from the event loop.
+// the host, a reset, a failed send, a host that vanished and no longer answers the keep-alive's
+// probes) is told once, from the event loop.
 class GuestSocket : public GuestLink {
   public:
-    explicit GuestSocket(std::unique_ptr<TSimpleTCPClient> client);
+    explicit GuestSocket(std::unique_ptr<TSimpleTCPClient> client,
+                         const KeepAlive& keepAlive = KeepAlive());
     ~GuestSocket() override;
 
     void Send(const QByteArray& bytes) override;

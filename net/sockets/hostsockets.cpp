@@ -10,6 +10,7 @@ HostSockets::HostSockets() {
         const ConnectionId id = next_++;
         Peer& peer = peers_[id];
         peer.client = client;
+        ApplyKeepAlive(client->SocketHandle(), keepAlive_);
         peer.queue = std::make_unique<SendQueue>(
             client->SocketHandle(), [this, id](const char* data, std::int32_t length) {
                 const auto found = peers_.find(id);
@@ -66,6 +67,11 @@ bool HostSockets::Listen(std::uint16_t port) {
 
 std::uint16_t HostSockets::Port() const {
     return server_.Port();
+}
+
+std::int32_t HostSockets::SocketOf(ConnectionId connection) const {
+    const auto found = peers_.find(connection);
+    return found == peers_.end() ? -1 : found->second.client->SocketHandle();
 }
 
 ConnectionId HostSockets::IdOf(const TSimpleTCPClient* client) const {

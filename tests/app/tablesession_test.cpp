@@ -247,30 +247,35 @@ class RawHost {
     RawListener listener;
     RawSocket socket;
 
-    // Sits `window` down at this table under `name`, holding `colour`.
-    void Seat(NetWindow& window, const QString& name, PlayerColour colour) {
+    // Sits `window` down at this table under `name`, holding `colour`. The host's record tells
+    // the table's seconds for a move when `moveSeconds` is not 0; without them the guest knows of
+    // no time limit.
+    void Seat(NetWindow& window, const QString& name, PlayerColour colour,
+              std::uint16_t moveSeconds = 0) {
         window.Table().SetTablePort(listener.Port());
-        OnNextModal<TfrmClientSettings>([this, name, colour](TfrmClientSettings& dialog) {
-            Type(Find<QLineEdit>(dialog, "ePlayerName"), name);
-            Type(Find<QLineEdit>(dialog, "eTableAddr"), Loopback);
-            Click(Find<QPushButton>(dialog, "btOk"));
-            ASSERT_TRUE(WaitFor([&] { return (socket = listener.Accept()).Valid(); }));
-            socket.Send(WriteGreeting());
-            const QByteArray request = WriteJoinRequest(name);
-            QByteArray received;
-            ASSERT_TRUE(WaitFor([&] {
-                received += socket.Receive();
-                return received.size() >= request.size();
-            }));
-            ASSERT_EQ(received, request);
-            UserTable users;
-            users.UserCount = 2;
-            users.Users[0].SetNameText(QStringLiteral("Домакин"));
-            users.Users[0].IsTableHost = 1;
-            users.Users[1].SetNameText(name);
-            users.Users[1].Colour = colour;
-            socket.Send(WriteAccepted(QStringLiteral("Маса")) + WriteUsersInfo(users));
-        });
+        OnNextModal<TfrmClientSettings>(
+            [this, name, colour, moveSeconds](TfrmClientSettings& dialog) {
+                Type(Find<QLineEdit>(dialog, "ePlayerName"), name);
+                Type(Find<QLineEdit>(dialog, "eTableAddr"), Loopback);
+                Click(Find<QPushButton>(dialog, "btOk"));
+                ASSERT_TRUE(WaitFor([&] { return (socket = listener.Accept()).Valid(); }));
+                socket.Send(WriteGreeting());
+                const QByteArray request = WriteJoinRequest(name);
+                QByteArray received;
+                ASSERT_TRUE(WaitFor([&] {
+                    received += socket.Receive();
+                    return received.size() >= request.size();
+                }));
+                ASSERT_EQ(received, request);
+                UserTable users;
+                users.UserCount = 2;
+                users.Users[0].SetNameText(QStringLiteral("Домакин"));
+                users.Users[0].IsTableHost = 1;
+                users.Users[0].MoveSeconds = moveSeconds;
+                users.Users[1].SetNameText(name);
+                users.Users[1].Colour = colour;
+                socket.Send(WriteAccepted(QStringLiteral("Маса")) + WriteUsersInfo(users));
+            });
         window.MenuItem("miClient")->trigger();
     }
 };
@@ -367,6 +372,38 @@ TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeA
     host.socket.Send(WriteChat(QStringLiteral("Домакин"), QStringLiteral("край")));
     ASSERT_TRUE(WaitFor([&] { return window.Memo().endsWith(QStringLiteral("Домакин> край")); }));
     EXPECT_EQ(chimes(), chimed);
+}
+
+TEST_F(TableSessionTest, TheLastTenSecondsOfTheHostsTimeForAMoveCountDownOnTheStatusLine) {
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow, 12);
+    ASSERT_NE(window.Session(), nullptr);
+    ASSERT_EQ(window.Session()->MoveSeconds(), 12);
+    const auto shows = [this](const QString& text) {
+        return WaitFor([&] {
+            return window.StatusLabel().isVisible() && window.StatusLabel().text() == text;
+        });
+    };
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1));
+    ASSERT_TRUE(shows(QStringLiteral("Мести!")));
+    // Milliseconds on from the last step, and what the status line then shows.
+    const std::pair<std::int64_t, const char*> steps[] = {
+        {1999, "Мести!"},     {1, "Мести! (10)"}, {2001, "Мести! (8)"}, {999, "Мести! (7)"},
+        {6999, "Мести! (1)"}, {1, "Мести! (0)"},  {8000, "Мести! (0)"},
+    };
+    for (const auto& [advance, text] : steps) {
+        window.Advance(advance);
+        EXPECT_TRUE(shows(QString::fromUtf8(text)))
+            << text << " shows " << window.StatusLabel().text().toStdString();
+    }
+    // The next move due has the whole time again.
+    host.socket.Send(WriteMove(Yellow, 1) + WriteGameStatus(Yellow) + WritePlayerStatus(0) +
+                     WriteZar(3) + WritePlayerStatus(1));
+    ASSERT_TRUE(WaitFor([&] { return window.game().tools.Pawn(Yellow, 1).state == Track; }));
+    ASSERT_TRUE(shows(QStringLiteral("Мести!")));
+    window.Advance(5000);
+    EXPECT_TRUE(shows(QStringLiteral("Мести! (7)")));
 }
 
 TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThatThrow) {

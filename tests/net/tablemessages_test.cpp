@@ -100,6 +100,31 @@ TEST(TableMessagesTest, ANameLengthOverTwentyIsCut) {
     EXPECT_EQ(read->Users[0].NameLength, 20);
 }
 
+TEST(TableMessagesTest, ARecordsLastTwoBytesTellTheSecondsForAMoveWithinOneToSixHundred) {
+    UserTable table;
+    table.UserCount = 1;
+    table.Users[0].SetName("host");
+    table.Users[0].IsTableHost = 1;
+    table.Users[0].MoveSeconds = 600;
+    const QByteArray records = EncodeUsers(table.Users);
+    EXPECT_EQ(records.sliced(30, 2), QByteArray("\x58\x02", 2));
+    EXPECT_EQ(DecodeUsers(1, records), table);
+
+    // The two bytes as they arrive, and the seconds read from them: 0 where nothing is told.
+    const std::pair<QByteArray, std::uint16_t> cases[] = {
+        {QByteArray(2, '\0'), 0},        {QByteArray("\x01\x00", 2), 1},
+        {QByteArray("\x1e\x00", 2), 30}, {QByteArray("\x58\x02", 2), 600},
+        {QByteArray("\x59\x02", 2), 0},  {QByteArray("\xff\xff", 2), 0},
+    };
+    for (const auto& [bytes, seconds] : cases) {
+        QByteArray told = records;
+        told.replace(30, 2, bytes);
+        const std::optional<UserTable> read = DecodeUsers(1, told);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Users[0].MoveSeconds, seconds) << bytes.toHex().toStdString();
+    }
+}
+
 TEST(TableMessagesTest, DecimalNumbers) {
     const struct {
         const char* text;

@@ -1,6 +1,5 @@
-#include "loopback.h"
 #include "resplitproxy.h"
-#include "toolprocess.h"
+#include "tabletool.h"
 
 #include <QDeadlineTimer>
 #include <QStringList>
@@ -21,34 +20,13 @@ using namespace std::chrono_literals;
 // every process's error output.
 constexpr auto GameLimit = 400s;
 
-// What is left of a deadline, for a wait.
-std::chrono::milliseconds Left(const QDeadlineTimer& deadline) {
-    return std::chrono::milliseconds(deadline.remainingTime());
-}
+using testing::Ends;
+using testing::Left;
+using testing::Trace;
+using testing::WaitForTablePort;
 
 std::unique_ptr<testing::ToolProcess> Start(const QStringList& arguments) {
-    return std::make_unique<testing::ToolProcess>(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments);
-}
-
-// The lines of the table's game: throws, moves, positions, places and the ending.
-QStringList Trace(const QString& out) {
-    QStringList lines;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        for (const char* prefix : {"throw ", "move ", "pos ", "place ", "end "}) {
-            if (line.startsWith(QLatin1String(prefix))) {
-                lines.push_back(line);
-            }
-        }
-    }
-    return lines;
-}
-
-// The port a host opened its table on, once it has printed it; 0 when it never did.
-std::uint16_t WaitForTablePort(testing::ToolProcess& host, const QDeadlineTimer& deadline) {
-    std::optional<QByteArray> port;
-    testing::WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); },
-                     Left(deadline));
-    return port ? static_cast<std::uint16_t>(port->toUInt()) : 0;
+    return testing::StartTableTool(arguments);
 }
 
 TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
@@ -121,13 +99,6 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
         EXPECT_TRUE(lines.contains(QStringLiteral("merged> hello")));
         EXPECT_FALSE(run->OutText().contains(QString::fromUtf8("Хост> аз")));
     }
-}
-
-// Waits for a tool that must end by itself; whether it did.
-bool Ends(testing::ToolProcess& run, const QDeadlineTimer& deadline) {
-    const bool ended = testing::WaitFor([&] { return run.Ended(); }, Left(deadline));
-    run.Stop();
-    return ended;
 }
 
 TEST(TableToolTest, BadArgumentsAndAFailedJoinHaveTheirExitCodes) {

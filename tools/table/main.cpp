@@ -3,6 +3,7 @@
 // prints every line the chat window would show.
 
 #include "game/game.h"
+#include "net/session/movedeadline.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
 #include "players/computerlevel.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -34,9 +36,10 @@ constexpr std::string_view Usage =
     "usage: pulograd-table host --name NAME --table TABLE [--port PORT] [--colour C]\n"
     "                           [--give NAME=C]... [--start-with N] [--seed S] [--trace] "
     "[--timing]\n"
-    "                           [--level easy|normal|strong]\n"
+    "                           [--level easy|normal|strong] [--move-seconds S]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
-    "                           [--trace] [--timing] [--level easy|normal|strong]\n";
+    "                           [--trace] [--timing] [--level easy|normal|strong]\n"
+    "                           [--silent-after-moves N]\n";
 
 // How long a joining seat tries, and how long a host whose game has ended waits for its guests.
 constexpr int JoinWaitMs = 60000;
@@ -58,6 +61,10 @@ struct Options {
     ComputerLevel level = ComputerLevel::Normal;
     bool trace = false;
     bool timing = false;
+    // The host's time for a person's move.
+    std::int32_t moveSeconds = MoveDeadline::DefaultSeconds;
+    // A guest that falls silent after this many moves of its own, or never (-1).
+    std::int32_t silentAfterMoves = -1;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -118,6 +125,13 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.level = *level;
         } else if (flag == "--chat" && !options.host) {
             options.chat.push_back(value);
+        } else if (flag == "--move-seconds" && options.host &&
+                   (number =
+                        NumberArgument(text, MoveDeadline::MinSeconds, MoveDeadline::MaxSeconds))) {
+            options.moveSeconds = static_cast<std::int32_t>(*number);
+        } else if (flag == "--silent-after-moves" && !options.host &&
+                   (number = NumberArgument(text, 0, INT32_MAX))) {
+            options.silentAfterMoves = static_cast<std::int32_t>(*number);
         } else {
             return std::nullopt;
         }
@@ -144,6 +158,8 @@ class ConsoleTable : public TableUi {
     std::function<void()> OnUsersChanged;
     std::function<void()> OnMoveDue;
     bool failed = false;
+    // The moves this seat's colour has been due to make, this one included.
+    std::int32_t movesDue = 0;
 
     std::optional<TableSettings> AskTableSettings() override {
         return TableSettings{options_.table, options_.name};
@@ -179,6 +195,7 @@ class ConsoleTable : public TableUi {
     }
     void CloseChat() override {}
     void MoveDue() override {
+        ++movesDue;
         if (OnMoveDue) {
             QTimer::singleShot(0, OnMoveDue);
         }
@@ -217,6 +234,12 @@ int main(int argc, char** argv) {
 
     ConsoleTable ui(options);
     TNetwork session(game, ui);
+    session.SetMoveSeconds(options.moveSeconds);
+    // Every move the host's computer makes for a person whose time ran out, and how late.
+    session.OnDeadlineMove = [](PlayerColour colour, std::int64_t elapsed) {
+        std::cout << "deadline " << colour << ' ' << elapsed / 1000 << '.' << std::setw(3)
+                  << std::setfill('0') << elapsed % 1000 << std::setfill(' ') << std::endl;
+    };
     bool ended = false;
     session.OnEnded = [&] {
         ended = true;
@@ -236,7 +259,8 @@ int main(int argc, char** argv) {
     // The seat's own colour moves by the pick of its level, pressed like a person's.
     const std::unique_ptr<PawnChooser> chooser = MakeComputerPlayer(options.level);
     const auto play = [&] {
-        if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
+        const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
+        if (!silent && session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
             session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
             !session.Busy() && !game.GameOver) {
             game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),

@@ -1,0 +1,181 @@
+#include "loopback.h"
+#include "memorytable.h"
+#include "net/session/tablejoin.h"
+#include "net/sockets/guestsocket.h"
+#include "net/sockets/hostsockets.h"
+#include "net/sockets/keepalive.h"
+#include "net/sockets/simpletcpclient.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace pulograd {
+namespace {
+
+using testing::RecordingTableUi;
+using testing::WaitFor;
+using namespace std::chrono_literals;
+
+// The namespace test runs this program again inside a network namespace of its own, with this
+// variable set, so that taking its loopback down drops only its own packets.
+constexpr const char* InNamespaceVariable = "PULOGRAD_TEST_IN_NETWORK_NAMESPACE";
+
+std::int32_t Option(int socket, int level, int name) {
+    int value = -1;
+    socklen_t length = sizeof value;
+    if (::getsockopt(socket, level, name, &value, &length) != 0) {
+        return -1;
+    }
+    return value;
+}
+
+// The keep-alive a socket has, as the system reports it.
+KeepAlive KeepAliveOf(int socket) {
+    EXPECT_EQ(Option(socket, SOL_SOCKET, SO_KEEPALIVE), 1);
+    return {Option(socket, IPPROTO_TCP, TCP_KEEPIDLE), Option(socket, IPPROTO_TCP, TCP_KEEPINTVL),
+            Option(socket, IPPROTO_TCP, TCP_KEEPCNT),
+            Option(socket, IPPROTO_TCP, TCP_USER_TIMEOUT)};
+}
+
+void ExpectSame(const KeepAlive& seen, const KeepAlive& wanted) {
+    EXPECT_EQ(seen.IdleSeconds, wanted.IdleSeconds);
+    EXPECT_EQ(seen.IntervalSeconds, wanted.IntervalSeconds);
+    EXPECT_EQ(seen.Probes, wanted.Probes);
+    EXPECT_EQ(seen.UserTimeoutMs, wanted.UserTimeoutMs);
+}
+
+TEST(KeepAliveTest, TheTablesTimingsEndAVanishedConnectionWithinTwoMinutes) {
+    const KeepAlive table;
+    EXPECT_LT(table.IdleSeconds + table.IntervalSeconds * table.Probes, 120);
+    EXPECT_LT(table.UserTimeoutMs, 120000);
+    EXPECT_GE(table.IdleSeconds, 10) << "probing a quiet table more often is noise";
+}
+
+TEST(KeepAliveTest, TheHostsAcceptedSocketsAndTheGuestsSocketProbeWithTheTimingsGiven) {
+    for (const KeepAlive& wanted : {KeepAlive{}, KeepAlive{7, 3, 4, 25000}}) {
+        HostSockets host;
+        host.SetKeepAlive(wanted);
+        ASSERT_TRUE(host.Listen(0));
+        ConnectionId accepted = 0;
+        host.OnOpened = [&](ConnectionId id) { accepted = id; };
+
+        auto client = std::make_unique<TSimpleTCPClient>();
+        client->SetHost(QStringLiteral("127.0.0.1"));
+        client->SetPort(host.Port());
+        client->SetConnected(true);
+        ASSERT_TRUE(WaitFor([&] { return client->Connected() && accepted != 0; }));
+        const int guestSocket = client->SocketHandle();
+        GuestSocket guest(std::move(client), wanted);
+
+        ExpectSame(KeepAliveOf(host.SocketOf(accepted)), wanted);
+        ExpectSame(KeepAliveOf(guestSocket), wanted);
+    }
+}
+
+// A host and a guest whose sessions sit at a table over loopback, with the keep-alive given.
+struct SocketSeat {
+    NullBoardView view;
+    HeadlessWindow window;
+    Game game{view, window};
+    std::unique_ptr<RecordingTableUi> ui;
+    std::unique_ptr<TNetwork> session;
+    bool ended = false;
+
+    SocketSeat(std::unique_ptr<RecordingTableUi> shown, const KeepAlive& keepAlive)
+        : ui(std::move(shown)) {
+        game.FormShow(5);
+        session = std::make_unique<TNetwork>(game, *ui);
+        session->SetKeepAlive(keepAlive);
+        session->OnEnded = [this] { ended = true; };
+    }
+};
+
+class JoiningUi : public RecordingTableUi {
+  public:
+    explicit JoiningUi(std::uint16_t port) : port_(port) {}
+    bool JoinTable(TableJoin& join) override {
+        join.Start(QStringLiteral("127.0.0.1"), port_, QStringLiteral("guest"));
+        return WaitFor([&] { return join.JoinStatus() != TableJoin::Pending; }) &&
+               join.JoinStatus() == TableJoin::Joined;
+    }
+
+  private:
+    std::uint16_t port_;
+};
+
+// Runs a short command to its end; whether it succeeded. What it writes goes straight to this
+// test's own output, so no pipe can fill.
+bool RunCommand(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Run only inside a namespace of its own (see below): the loopback goes down under a table in
+// the middle of a game, so neither side hears anything more, nor a close.
+TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
+    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+        GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
+    }
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    const KeepAlive quick{1, 1, 2, 3000};
+    SocketSeat host(std::make_unique<RecordingTableUi>(), quick);
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), quick);
+    guest.session->Create(2, host.session->ListeningPort());
+    ASSERT_EQ(guest.session->NetworkMode(), 2);
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
+    host.session->ColourClick(2, Yellow);
+    host.session->NewGameClick();
+    ASSERT_TRUE(WaitFor([&] { return guest.session->GameStatus() > 0; }));
+
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 1 && guest.ended; }));
+    const std::vector<QString>& lines = host.ui->lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), QString::fromUtf8("guest става от масата.")),
+              1);
+    ASSERT_EQ(guest.ui->messages.size(), 1u);
+    EXPECT_EQ(guest.ui->messages.front(), QString::fromUtf8("Връзката с масата се разпадна!"));
+}
+
+TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
+    if (!qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+        GTEST_SKIP() << "already inside the namespace";
+    }
+    if (!RunCommand(QStringLiteral("unshare"), {"-rn", "ip", "link", "set", "lo", "up"})) {
+        GTEST_SKIP() << "this machine gives no network namespace of its own to this user, or "
+                        "has no ip command to drive its loopback";
+    }
+    QProcess inner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(InNamespaceVariable), QStringLiteral("1"));
+    inner.setProcessEnvironment(environment);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray output;
+    QObject::connect(&inner, &QProcess::readyReadStandardOutput,
+                     [&] { output += inner.readAllStandardOutput(); });
+    inner.start(
+        QStringLiteral("unshare"),
+        {"-rn", QCoreApplication::applicationFilePath(),
+         "--gtest_filter=VanishedPeerTest.InANamespaceBothSidesEndAConnectionWhosePeerVanished"});
+    const bool finished = WaitFor([&] { return inner.state() == QProcess::NotRunning; }, 200s);
+    if (!finished) {
+        inner.kill();
+        inner.waitForFinished(30000);
+    }
+    output += inner.readAllStandardOutput();
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+} // namespace
+} // namespace pulograd
