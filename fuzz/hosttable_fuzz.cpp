@@ -2,7 +2,7 @@
 // connections whose every byte, join, move request, departure and pause the fuzzer chooses, with
 // the host giving colours and starting games between them. After every step the table must hold:
 // its users within bounds with clean names, and a colour a person holds moved only by that
-// person's own request or the host's own seat.
+// person's own request, the host's own seat or the host's computer once the time ran out.
 
 #include "game/game.h"
 #include "net/protocol/tablemessages.h"
@@ -68,10 +68,12 @@ struct DroppingLink : HostLink {
     std::abort();
 }
 
-// Who may move a colour at the moment: the connection being read, or the host's own seat.
+// Who may move a colour at the moment: the connection being read, the host's own seat, or the
+// host's computer when the time for a move has run out.
 struct Mover {
     ConnectionId connection = 0;
     bool hostSeat = false;
+    bool deadline = false;
 };
 
 class HeldMoveCheck : public GameObserver {
@@ -83,7 +85,7 @@ class HeldMoveCheck : public GameObserver {
         if (!session_.HeldByPerson(colour)) {
             return;
         }
-        if (mover_.hostSeat && colour == game_.HumanColour) {
+        if ((mover_.hostSeat && colour == game_.HumanColour) || mover_.deadline) {
             return;
         }
         const std::int32_t user = session_.UserOf(mover_.connection);
@@ -205,10 +207,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        case 5:
-            clock += std::int64_t{input.Byte()} * 100;
+        case 5: {
+            const std::uint8_t pause = input.Byte();
+            clock += std::int64_t{pause} * 100;
             session.Tick();
+            // Half the pauses are long enough for the time of a due move to run out.
+            if (pause % 2 == 1) {
+                mover.deadline = true;
+                session.RunOutMoveDeadline();
+                mover.deadline = false;
+            }
             break;
+        }
         case 6: {
             const std::uint8_t choice = input.Byte();
             session.ColourClick(choice % 11 + 1, choice / 11 % 5);

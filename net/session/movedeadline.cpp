@@ -28,6 +28,13 @@ void MoveDeadline::Stop() {
     colour_ = NoColour;
 }
 
+void MoveDeadline::RunOut() {
+    if (timer_.isActive()) {
+        timer_.stop();
+        Expire();
+    }
+}
+
 std::int32_t MoveDeadline::Miss(PlayerColour colour) {
     if (!IsColour(colour)) {
         return 0;

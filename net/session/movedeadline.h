@@ -33,6 +33,9 @@ class MoveDeadline {
 
     void Start(PlayerColour colour);
     void Stop();
+    // Runs the time out at once when it runs, as its timer would: for tools that drive a table
+    // without waiting for it.
+    void RunOut();
     // Whether the time for `colour`'s move is up and no move of it has started since.
     bool ExpiredFor(PlayerColour colour) const { return expired_ && colour_ == colour; }
     // Microseconds since the last start.

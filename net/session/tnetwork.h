@@ -136,6 +136,8 @@ class TNetwork : public NetworkTable {
 
     // The door's timed work (see HostDoor::Tick); tests call it with their clock.
     void Tick() { door_.Tick(); }
+    // The time for the due move runs out at once, as when its timer fires; for the same tools.
+    void RunOutMoveDeadline() { deadline_.RunOut(); }
     void SetClock(std::function<std::int64_t()> clock) { door_.SetClock(std::move(clock)); }
 
     static constexpr std::int32_t MaxWaitingConnections = HostDoor::MaxWaitingConnections;
