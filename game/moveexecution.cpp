@@ -58,7 +58,7 @@ bool Game::MovePawn(std::int32_t number) {
     const std::int32_t startSquare = pawn.square;
     const bool entering = pawn.state == Yard;
 
-    observer_->MoveStarted(colour, number);
+    observers_.MoveStarted(colour, number);
     if (entering) {
         pawn.state = Track;
         pawn.square = tools.StartSquare(colour);
@@ -80,7 +80,7 @@ bool Game::MovePawn(std::int32_t number) {
         }
     }
     if (pawn.state != Home) {
-        observer_->MoveSettled();
+        observers_.MoveSettled();
     }
 
     // The pawns left behind on the start place get their stacking offset anew.
@@ -157,7 +157,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     window_.ProcessEvents();
     window_.Sleep(WalkStepTime);
     view_.DrawPawn(pawn, false);
-    observer_->MoveSettled();
+    observers_.MoveSettled();
     CheckFinished();
     if (GameOver) {
         return;
@@ -196,7 +196,7 @@ void Game::CheckFinished() {
     }
     const std::int32_t place = best + 1;
     tools.Status(colour) = place;
-    observer_->PlaceGiven(colour, place);
+    observers_.PlaceGiven(colour, place);
     if (ColourToMove == NetworkColour) {
         NetworkColourFinished(colour, place);
         return;
@@ -216,7 +216,7 @@ void Game::CheckFinished() {
 
 void Game::EndGame(bool won) {
     GameOver = true;
-    observer_->GameEnded(won);
+    observers_.GameEnded(won);
     // A window that is closing shows no game-over picture.
     if (!Closing) {
         view_.ShowGameOver(won);
