@@ -5,9 +5,8 @@
 
 namespace pulograd {
 
-namespace {
-
-QString Reason(const QFileInfo& file, QFileDevice::FileError error) {
+QString SaveFailureReason(const QString& path, QFileDevice::FileError error) {
+    const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (file.isDir()) {
         return QStringLiteral("там има папка със същото име");
@@ -27,12 +26,10 @@ QString Reason(const QFileInfo& file, QFileDevice::FileError error) {
     return QStringLiteral("системата не позволи записа");
 }
 
-} // namespace
-
 std::string SaveFailureMessage(const std::string& path, QFileDevice::FileError error) {
     const QFileInfo file(QString::fromStdString(path));
     return QStringLiteral("Играта не можа да се запише в „%1“: %2.")
-        .arg(QDir::toNativeSeparators(file.filePath()), Reason(file, error))
+        .arg(QDir::toNativeSeparators(file.filePath()), SaveFailureReason(file.filePath(), error))
         .toStdString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDevice>
+#include <QString>
 #include <string>
 
 namespace pulograd {
@@ -8,5 +9,8 @@ namespace pulograd {
 // What the player is told when a game could not be saved: the file's name and, in Bulgarian,
 // what stood in the way, as far as the folder and the kind of failure tell.
 std::string SaveFailureMessage(const std::string& path, QFileDevice::FileError error);
+
+// What stood in the way of writing `path`, in Bulgarian, without the file's name.
+QString SaveFailureReason(const QString& path, QFileDevice::FileError error);
 
 } // namespace pulograd

@@ -3,6 +3,7 @@
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
 #include "app/levelsetting.h"
+#include "app/resultswindow.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
@@ -70,7 +71,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
-      files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this) {
+      files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
+      record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -104,6 +106,15 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
     files_.reportSaveFailure = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
+    };
+    record_.tell = [this](const QString& line) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), line, QMessageBox::Ok, this);
+        box.exec();
+    };
+    record_.changed = [this] {
+        if (results_ && results_->isVisible()) {
+            results_->Refresh();
+        }
     };
     // Only the left button throws and picks a colour; the right one is the boss key.
     Image_->onClick = [this](Qt::MouseButton button, QPointF) {
@@ -208,6 +219,7 @@ void TfrmMain::BuildMenu() {
           std::tuple{"miStrong", "Силен", ComputerLevel::Strong}}) {
         QAction* choice = item(computer, name, caption, [this, chosen = level] {
             game_.SetComputerLevel(chosen);
+            record_.SetComputerLevel(chosen);
             StoreComputerLevel(chosen);
         });
         choice->setCheckable(true);
@@ -216,6 +228,8 @@ void TfrmMain::BuildMenu() {
     }
 
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
+    item(personal, "miResults", "Резултати", [this] { ShowResults(); });
+    personal->addSeparator();
     item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
     for (const AboutContact& contact : AboutContacts) {
         personal->addAction(QString::fromUtf8(contact.caption), this,
@@ -299,7 +313,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         // The next round of events comes after this paint has gone to the screen.
         resumePending_ = false;
         QTimer::singleShot(0, this, [this] {
-            // A window closed meanwhile leaves the kept game for the next start.
+            // A window closed meanwhile leaves the kept game for the next start. The player
+            // hears of a damaged record now, with the board in view, rather than after a game.
+            if (!game_.Closing) {
+                record_.Read();
+            }
             if (!game_.Closing) {
                 files_.RestoreAutosave();
             }
@@ -350,6 +368,15 @@ void TfrmMain::ShowGameOver(bool win) {
     if (window.EndProgram()) {
         close();
     }
+}
+
+void TfrmMain::ShowResults() {
+    if (!results_) {
+        results_ = new ResultsWindow(record_, this);
+    }
+    results_->show();
+    results_->raise();
+    results_->activateWindow();
 }
 
 std::string TfrmMain::StatusText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gamefiles.h"
+#include "app/recordkeeper.h"
 #include "app/tablesession.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
@@ -21,6 +22,8 @@ class QMenu;
 
 namespace pulograd {
 
+class ResultsWindow;
+
 // The main window: the board filling the client area, the two status labels over it, the menu,
 // the reminder timer and the sounds; it owns the game and is the window the game talks to.
 class TfrmMain : public QMainWindow, public GameWindow {
@@ -33,6 +36,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     SpriteBoardView& BoardView() { return boardView_; }
     GameFiles& Files() { return files_; }
     TableSession& Table() { return table_; }
+    RecordKeeper& Record() { return record_; }
 
     // The menu commands, by their items.
     QAction* MenuItem(const char* name) const;
@@ -76,6 +80,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void BuildMenu();
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
+    void ShowResults();
     std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
     void ScaleLabels(int statusPoints, int colourNamePoints);
@@ -91,6 +96,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     SpriteBoardView boardView_;
     GameFiles files_;
     TableSession table_;
+    RecordKeeper record_;
+    ResultsWindow* results_ = nullptr;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     // The waits under way, innermost last; a close ends them all.

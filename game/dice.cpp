@@ -71,7 +71,7 @@ void Game::ThrowDie() {
     }
     SetStatus(kept);
     window_.ProcessEvents();
-    observer_->DieSettled(ColourToMove, DieValue);
+    observers_.DieSettled(ColourToMove, DieValue);
 
     if (ColourToMove != HumanColour) {
         window_.ProcessEventsFor(SettleWait);

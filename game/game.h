@@ -2,7 +2,7 @@
 
 #include "game/boardview.h"
 #include "game/colours.h"
-#include "game/gameobserver.h"
+#include "game/gameobservers.h"
 #include "game/gamewindow.h"
 #include "game/networktable.h"
 #include "game/random.h"
@@ -43,8 +43,11 @@ class Game {
   public:
     Game(BoardView& view, GameWindow& window);
 
-    // Tools that want to follow the game; nullptr for none.
-    void SetObserver(GameObserver* observer) { observer_ = observer ? observer : &silent_; }
+    // The tool or test that follows the game; nullptr for none.
+    void SetObserver(GameObserver* observer) { observers_.SetTool(observer); }
+    // Observers that follow every game beside it, such as the player's record, until removed.
+    void AddObserver(GameObserver& observer) { observers_.Add(observer); }
+    void RemoveObserver(GameObserver& observer) { observers_.Remove(observer); }
     // The level the computer plays every colour at, or one colour at; Normal until set. It holds
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
@@ -175,8 +178,7 @@ class Game {
 
     BoardView& view_;
     GameWindow& window_;
-    GameObserver silent_;
-    GameObserver* observer_ = &silent_;
+    GameObservers observers_;
     NetworkTable* network_ = nullptr;
     // The chooser that picks for a colour the program plays.
     const PawnChooser& ComputerFor(PlayerColour colour) const;

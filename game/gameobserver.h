@@ -7,11 +7,18 @@
 namespace pulograd {
 
 // Hooks at the points where a game's story can be told: tools trace and check games through
-// them. Every hook does nothing unless overridden.
+// them, and the player's record counts games through them. Every hook does nothing unless
+// overridden.
 class GameObserver {
   public:
     virtual ~GameObserver() = default;
 
+    // A colour has been picked and the colours are set up for a game on this board, with every
+    // pawn in its yard; a restored position is laid over it at once.
+    virtual void GameStarted() {}
+    // A position from a record has replaced the game's own: a loaded game, an undo or the game
+    // the boss key kept.
+    virtual void PositionRestored() {}
     // The die has stopped tumbling on a value.
     virtual void DieSettled(PlayerColour /*colour*/, std::int32_t /*value*/) {}
     // A pawn starts a move.

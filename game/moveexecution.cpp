@@ -59,7 +59,7 @@ bool Game::MovePawn(std::int32_t number) {
     const bool entering = pawn.state == Yard;
 
     view_.HideHint();
-    observer_->MoveStarted(colour, number);
+    observers_.MoveStarted(colour, number);
     if (entering) {
         pawn.state = Track;
         pawn.square = tools.StartSquare(colour);
@@ -81,7 +81,7 @@ bool Game::MovePawn(std::int32_t number) {
         }
     }
     if (pawn.state != Home) {
-        observer_->MoveSettled();
+        observers_.MoveSettled();
     }
 
     // The pawns left behind on the start place get their stacking offset anew.
@@ -158,7 +158,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     window_.ProcessEvents();
     window_.Sleep(WalkStepTime);
     view_.DrawPawn(pawn, false);
-    observer_->MoveSettled();
+    observers_.MoveSettled();
     CheckFinished();
     if (GameOver) {
         return;
@@ -197,7 +197,7 @@ void Game::CheckFinished() {
     }
     const std::int32_t place = best + 1;
     tools.Status(colour) = place;
-    observer_->PlaceGiven(colour, place);
+    observers_.PlaceGiven(colour, place);
     if (ColourToMove == NetworkColour) {
         NetworkColourFinished(colour, place);
         return;
@@ -217,7 +217,7 @@ void Game::CheckFinished() {
 
 void Game::EndGame(bool won) {
     GameOver = true;
-    observer_->GameEnded(won);
+    observers_.GameEnded(won);
     // A window that is closing shows no game-over picture.
     if (!Closing) {
         view_.ShowGameOver(won);

@@ -45,7 +45,7 @@ void Game::NetworkThrow(std::int32_t value) {
             view_.DrawDie(DieValue, angle, colour);
             window_.ProcessEventsFor(DieFrameTime);
         }
-        observer_->DieSettled(colour, DieValue);
+        observers_.DieSettled(colour, DieValue);
         if (colour != HumanColour) {
             window_.ProcessEventsFor(SettleWait);
         }
@@ -132,7 +132,7 @@ void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
     // Every seat shows its own ending; a seat that holds no colour looks on and sees none.
     GameOver = true;
     const bool won = IsColour(HumanColour) && tools.Status(HumanColour) == 1;
-    observer_->GameEnded(won);
+    observers_.GameEnded(won);
     if (IsColour(HumanColour) && !Closing) {
         view_.ShowGameOver(won);
     }

@@ -39,6 +39,7 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
         ResetGame(false);
     }
     GiveTurn(HumanColour);
+    observers_.PositionRestored();
 
     DieValue = copy.DieFace();
     DieFace = copy.DieFace();

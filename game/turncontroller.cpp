@@ -136,6 +136,7 @@ void Game::FirstTurnSetUp() {
     view_.AnimateBoardTurn(BoardRotation);
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
+    observers_.GameStarted();
 }
 
 void Game::SetUpPlayers() {

@@ -596,6 +596,7 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
     Click(newGame);
     EXPECT_EQ(host.Session()->GameStatus(), -1);
     TablePlayers players({&host, &guest});
+    const PlayerRecord recordBefore = host.Record().Read();
     Answer(NewGameQuestion, QMessageBox::Yes);
     Click(newGame);
     ASSERT_TRUE(WaitFor(
@@ -612,6 +613,8 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
         finished += host.game().tools.Status(colour) > 0;
     }
     EXPECT_GE(finished, 2);
+    // A game at a table is not one against the computer: the player's record stays as it was.
+    EXPECT_EQ(host.Record().Read(), recordBefore);
 
     // The guest leaves; the host's table tells it and goes on.
     Answer(LeaveQuestion, QMessageBox::Yes);

@@ -10,14 +10,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The program keeps its autosave in the temporary directory and its settings in the user's
-    // config folder: the tests get folders of their own and never touch the user's.
+    // The program keeps its autosave in the temporary directory, its settings in the user's
+    // config folder and the player's record in the data folder: the tests get folders of their
+    // own and never touch the user's.
     std::string temporary = "/tmp/pulograd-tests-XXXXXX";
     if (mkdtemp(temporary.data()) == nullptr) {
         return 1;
     }
     setenv("TMPDIR", temporary.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (temporary + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (temporary + "/data").c_str(), 1);
     int result = 0;
     {
         QApplication application(argc, argv);

@@ -1,0 +1,229 @@
+#include "app/recordchart.h"
+#include "app/recordchartview.h"
+#include "app/recordfile.h"
+#include "app/resultswindow.h"
+#include "app/tfrmmain.h"
+#include "tests/net/widgetinput.h"
+#include "tests/support/gamefixture.h"
+#include "view/tfrmgameover.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pulograd::testing {
+namespace {
+
+const ProgramPictures& Pictures() {
+    static const ProgramPictures pictures = DrawProgramPictures();
+    return pictures;
+}
+
+class QuickWindow : public TfrmMain {
+  public:
+    QuickWindow() : TfrmMain(Pictures()) {}
+    void ProcessEventsFor(std::int32_t) override { ProcessEvents(); }
+    void Sleep(std::int32_t) override {}
+};
+
+// Wins at every level of a game of four, one loss at the normal level, and a game of two.
+PlayerRecord SomeGames() {
+    PlayerRecord record;
+    record.AddGame(4, ComputerLevel::Easy, 1, {1, 1, 1, 1, 1, 1});
+    record.AddGame(4, ComputerLevel::Easy, 1, {0, 2, 0, 0, 0, 4});
+    record.AddGame(4, ComputerLevel::Normal, 3, {2, 0, 0, 0, 0, 0});
+    record.AddGame(4, ComputerLevel::Strong, 1, {0, 0, 0, 0, 0, 2});
+    record.AddGame(2, ComputerLevel::Normal, 2, {0, 0, 3, 0, 0, 0});
+    return record;
+}
+
+TEST(RecordChartTest, BarsFollowTheGamesAndTheDieItsShareAgainstASixth) {
+    const RecordChart chart = RecordChart::Of(SomeGames());
+    ASSERT_FALSE(chart.empty);
+    ASSERT_EQ(chart.groups.size(), 3u);
+    EXPECT_EQ(chart.groups[0].title, QStringLiteral("Двойка: 2 цвята"));
+    EXPECT_EQ(chart.groups[2].title, QStringLiteral("Каре: 4 цвята"));
+    const PlaceGroup& four = chart.groups[2];
+    EXPECT_EQ(four.bars[0].levelName, QStringLiteral("Лесен"));
+    EXPECT_EQ(four.bars[2].levelName, QStringLiteral("Силен"));
+    // The easy games are the most: their bar is the longest, the others measured by it.
+    EXPECT_DOUBLE_EQ(four.bars[0].length, 1.0);
+    EXPECT_DOUBLE_EQ(four.bars[1].length, 0.5);
+    EXPECT_DOUBLE_EQ(chart.groups[1].bars[1].length, 0.0);
+    EXPECT_EQ(four.bars[0].note, QStringLiteral("2 игри, серия 2"));
+    EXPECT_EQ(four.bars[2].note, QStringLiteral("1 игра, серия 1"));
+    EXPECT_EQ(chart.groups[1].bars[0].note, QStringLiteral("няма игри"));
+
+    EXPECT_EQ(chart.throws, 19);
+    EXPECT_EQ(chart.faces[5].count, 7);
+    EXPECT_DOUBLE_EQ(chart.faces[5].share, 7.0 / 19.0);
+    EXPECT_TRUE(chart.throwsLine.startsWith(QStringLiteral("19 хвърляния")));
+    EXPECT_EQ(Counted(1, "хвърляне", "хвърляния"), QStringLiteral("1 хвърляне"));
+}
+
+TEST(RecordChartTest, TheDescriptionSaysEveryBarInWords) {
+    const QStringList lines = RecordChart::Of(SomeGames()).Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "Каре: 4 цвята, Нормален: 1 игра, серия 0; 1-во място 0; 2-ро място 0; 3-то място 1; "
+        "4-то място 0")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Двойка: 2 цвята, Нормален: 1 игра, серия 0; 1-во място 0; 2-ро място 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Тройка: 3 цвята, Силен: няма игри")));
+    EXPECT_EQ(RecordChart::Of(PlayerRecord{}).Lines(),
+              QStringList{QStringLiteral("Още нямаш завършени игри срещу компютъра.")});
+}
+
+class ResultsWindowTest : public ::testing::Test {
+  protected:
+    QuickWindow window;
+
+    ResultsWindowTest() {
+        QFile::remove(window.Record().Path());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ~ResultsWindowTest() override { QFile::remove(window.Record().Path()); }
+
+    ResultsWindow& OpenResults() {
+        window.MenuItem("miResults")->trigger();
+        auto* results = window.findChild<ResultsWindow*>();
+        if (!results) {
+            ADD_FAILURE() << "no results window";
+            throw std::runtime_error("no results window");
+        }
+        return *results;
+    }
+
+    static QString Description(const ResultsWindow& results) {
+        return results.Chart().accessibleDescription();
+    }
+
+    // Answers the clearing question with the button of that caption, and notes the question.
+    static void Answer(const char* caption, QString& question) {
+        OnNextModal<QMessageBox>([caption, &question](QMessageBox& box) {
+            question = box.text();
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == QString::fromUtf8(caption)) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << caption;
+        });
+    }
+};
+
+TEST_F(ResultsWindowTest, ResultsIsTheFirstItemOfLichnoBeforeASeparator) {
+    QMenu* personal = nullptr;
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (menu->text() == QStringLiteral("Лично")) {
+            personal = menu->menu();
+        }
+    }
+    ASSERT_NE(personal, nullptr);
+    const QList<QAction*> items = personal->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0], window.MenuItem("miResults"));
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Резултати"));
+    EXPECT_TRUE(items[1]->isSeparator());
+}
+
+TEST_F(ResultsWindowTest, AnEmptyRecordShowsAWelcomeAndNothingToClear) {
+    ResultsWindow& results = OpenResults();
+    EXPECT_TRUE(results.isVisible());
+    EXPECT_FALSE(results.isModal());
+    EXPECT_EQ(results.windowTitle(), QStringLiteral("Резултати"));
+    EXPECT_TRUE(results.Chart().Chart().empty);
+    EXPECT_EQ(Description(results), QStringLiteral("Още нямаш завършени игри срещу компютъра."));
+    EXPECT_FALSE(Find<QPushButton>(results, "clearButton").isEnabled());
+    // The board still takes the player's commands.
+    window.game().ImageMouseDown(false, 100, 400);
+    EXPECT_EQ(window.game().HumanColour, Green);
+}
+
+TEST_F(ResultsWindowTest, ShowsTheCountsAndClearsOnlyOnYes) {
+    ASSERT_FALSE(WriteRecordFile(window.Record().Path(), SomeGames()).has_value());
+    ResultsWindow& results = OpenResults();
+    EXPECT_TRUE(Description(results).contains(
+        QStringLiteral("Каре: 4 цвята, Лесен: 2 игри, серия 2; 1-во място 2; 2-ро място 0")));
+    EXPECT_TRUE(Description(results).contains(QStringLiteral("6: 7 (")));
+    QPushButton& clear = Find<QPushButton>(results, "clearButton");
+    ASSERT_TRUE(clear.isEnabled());
+
+    QString question;
+    Answer("Не", question);
+    Click(clear);
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Да изчистя ли")));
+    EXPECT_EQ(window.Record().Read(), SomeGames());
+    EXPECT_FALSE(results.Chart().Chart().empty);
+
+    Answer("Да", question);
+    Click(clear);
+    EXPECT_TRUE(window.Record().Read().Empty());
+    EXPECT_TRUE(results.Chart().Chart().empty);
+    EXPECT_FALSE(clear.isEnabled());
+}
+
+// A game won on the board while the window is open shows in it at once.
+TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
+    ResultsWindow& results = OpenResults();
+    ASSERT_TRUE(results.Chart().Chart().empty);
+    Game& game = window.game();
+    game.ImageMouseDown(false, 100, 400);
+    ASSERT_EQ(game.HumanColour, Green);
+    for (std::int32_t number = 1; number <= 3; ++number) {
+        game.tools.Pawn(Green, number).state = Home;
+        game.tools.Pawn(Green, number).square = number;
+    }
+    game.tools.Pawn(Green, 4).state = HomeRow;
+    game.tools.Pawn(Green, 4).square = 5;
+    game.Random.Seed(SeedForThrows({2}));
+    OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.GameOver && !QApplication::activeModalWidget(); },
+                                60000));
+    EXPECT_FALSE(results.Chart().Chart().empty);
+    EXPECT_TRUE(Description(results).contains(
+        QStringLiteral("Каре: 4 цвята, Нормален: 1 игра, серия 1; 1-во място 1")))
+        << Description(results).toStdString();
+    EXPECT_TRUE(Description(results).contains(QStringLiteral("2: 1 (")));
+}
+
+// A record damaged between runs: the next start puts it aside and says so in one line, once the
+// board shows.
+TEST(ResultsStartTest, ADamagedRecordIsPutAsideAtTheStartAndThePlayerIsTold) {
+    const QString path = RecordKeeper::DefaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n");
+    }
+    QString told;
+    OnNextModal<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        box.accept();
+    });
+    QuickWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Записът с резултатите ти беше повреден")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList aside =
+        QFileInfo(path).dir().entryList({QStringLiteral("record.damaged-*.json")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    for (const QString& name : aside) {
+        QFile::remove(QFileInfo(path).dir().filePath(name));
+    }
+}
+
+} // namespace
+} // namespace pulograd::testing
