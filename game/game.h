@@ -4,6 +4,7 @@
 #include "game/colours.h"
 #include "game/gameobserver.h"
 #include "game/gamewindow.h"
+#include "game/networkposition.h"
 #include "game/networktable.h"
 #include "game/random.h"
 #include "game/tools.h"
@@ -132,6 +133,12 @@ class Game {
     void NetworkComputerTurn();
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
     bool LocalSeatMustMove() const;
+    // A seat that sits down in the middle of a network game: the board turned for the local
+    // seat's colour and the position put on it at once, without animation.
+    void NetworkShowPosition(const NetworkPosition& position);
+    // The local seat's colour changed while a network game runs: the board turns to the new
+    // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
+    void NetworkSeatChanged();
 
   private:
     void GiveTurn(PlayerColour colour, std::int32_t skipped);
@@ -155,6 +162,7 @@ class Game {
     // that can move; 0 when there is a choice or none can.
     std::int32_t PawnForSpace() const;
     void FirstTurnSetUp();
+    void ShowNetworkPosition(const NetworkPosition& position, std::int32_t rotation);
     void CreatePawnSprites();
     // Writes the status line, or "Пауза!" while paused.
     void SetStatus(std::string_view text);
