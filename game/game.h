@@ -133,8 +133,9 @@ class Game {
     void NetworkComputerTurn();
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
     bool LocalSeatMustMove() const;
-    // A seat that sits down in the middle of a network game: the board turned for the local
-    // seat's colour and the position put on it at once, without animation.
+    // A seat that sits down in the middle of a network game, or after its end: the board turned
+    // for the local seat's colour and the position put on it at once, without animation. A
+    // position whose places have decided the game shows it over.
     void NetworkShowPosition(const NetworkPosition& position);
     // The local seat's colour changed while a network game runs: the board turns to the new
     // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
@@ -153,6 +154,9 @@ class Game {
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
     // automatic move has handed it on), or the turn has been handed on (true).
     bool NetworkContinueAfterThrow(PlayerColour colour);
+    // Whether the places given end the table's game: the third place, or every colour a person
+    // holds has finished.
+    bool NetworkGameDecided() const;
     // The next colour in the ring that still plays; the colour itself when none does.
     PlayerColour NextNetworkColour(PlayerColour colour) const;
     // The local seat's move input in a network game.

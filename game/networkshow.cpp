@@ -4,6 +4,7 @@ namespace pulograd {
 
 void Game::NetworkShowPosition(const NetworkPosition& position) {
     ShowNetworkPosition(position, BoardRotationFor(HumanColour));
+    GameOver = NetworkGameDecided();
 }
 
 void Game::NetworkSeatChanged() {

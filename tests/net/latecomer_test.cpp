@@ -126,6 +126,19 @@ TEST(LatecomerTest, AnOnlookerAndAColourHolderWhoSitDownMidGameFollowItToTheEnd)
     }
 }
 
+TEST(LatecomerTest, AGuestWhoSitsDownAfterTheEndSeesTheFinalPositionAndTheGameOver) {
+    MemoryTable table(4);
+    table.host.session.NewGameClick();
+    ASSERT_TRUE(table.host.game.GameOver);
+    ASSERT_EQ(table.Join(QStringLiteral("late")), 0);
+    table.Pump();
+    const Seat& late = *table.guests[0];
+    EXPECT_TRUE(late.game.GameOver);
+    EXPECT_EQ(PositionOf(late), PositionOf(table.host));
+    EXPECT_EQ(late.session.PlayerStatus(), 0);
+    EXPECT_TRUE(late.ui.messages.empty());
+}
+
 TEST(LatecomerTest, APersonWhoComesBackGetsTheColourAndThePositionAndPlaysOn) {
     MemoryTable table(5);
     ASSERT_EQ(table.Join(QString::fromUtf8("Иван")), 0);

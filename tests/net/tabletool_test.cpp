@@ -1,13 +1,12 @@
 #include "loopback.h"
 #include "resplitproxy.h"
-#include "toolprocess.h"
+#include "tabletoolrun.h"
 
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,40 +14,13 @@ namespace pulograd {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Generous: the sanitized build on a busy machine plays the one-byte game several times slower.
-// It sits well inside the test's own time limit, so a game that loses its way is reported with
-// every process's error output.
-constexpr auto GameLimit = 400s;
-
-// What is left of a deadline, for a wait.
-std::chrono::milliseconds Left(const QDeadlineTimer& deadline) {
-    return std::chrono::milliseconds(deadline.remainingTime());
-}
+using testing::GameLimit;
+using testing::Left;
+using testing::Trace;
+using testing::WaitForTablePort;
 
 std::unique_ptr<testing::ToolProcess> Start(const QStringList& arguments) {
-    return std::make_unique<testing::ToolProcess>(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments);
-}
-
-// The lines of the table's game: throws, moves, positions, places and the ending.
-QStringList Trace(const QString& out) {
-    QStringList lines;
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
-        for (const char* prefix : {"throw ", "move ", "pos ", "place ", "end "}) {
-            if (line.startsWith(QLatin1String(prefix))) {
-                lines.push_back(line);
-            }
-        }
-    }
-    return lines;
-}
-
-// The port a host opened its table on, once it has printed it; 0 when it never did.
-std::uint16_t WaitForTablePort(testing::ToolProcess& host, const QDeadlineTimer& deadline) {
-    std::optional<QByteArray> port;
-    testing::WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); },
-                     Left(deadline));
-    return port ? static_cast<std::uint16_t>(port->toUInt()) : 0;
+    return testing::StartTableTool(arguments);
 }
 
 TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
@@ -123,12 +95,7 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
     }
 }
 
-// Waits for a tool that must end by itself; whether it did.
-bool Ends(testing::ToolProcess& run, const QDeadlineTimer& deadline) {
-    const bool ended = testing::WaitFor([&] { return run.Ended(); }, Left(deadline));
-    run.Stop();
-    return ended;
-}
+using testing::Ends;
 
 TEST(TableToolTest, BadArgumentsAndAFailedJoinHaveTheirExitCodes) {
     const QDeadlineTimer deadline(GameLimit);

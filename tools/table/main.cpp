@@ -39,7 +39,7 @@ constexpr std::string_view Usage =
     "                           [--level easy|normal|strong]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
     "                           [--trace] [--timing] [--level easy|normal|strong]\n"
-    "                           [--leave-after-moves N [--come-back-after SECONDS]]\n";
+    "                           [--think MS] [--leave-after-moves N [--come-back-after SECONDS]]\n";
 
 // How long a joining seat tries, and how long a host whose game has ended waits for its guests.
 constexpr int JoinWaitMs = 60000;
@@ -65,6 +65,8 @@ struct Options {
     // down again under the same name after comeBackAfter seconds (-1: it does not).
     std::int32_t leaveAfterMoves = 0;
     std::int32_t comeBackAfter = -1;
+    // Milliseconds a guest waits before each of its moves.
+    std::int32_t think = 0;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -128,6 +130,9 @@ std::optional<Options> Parse(int argc, char** argv) {
         } else if (flag == "--leave-after-moves" && !options.host &&
                    (number = NumberArgument(text, 1, 100000))) {
             options.leaveAfterMoves = static_cast<std::int32_t>(*number);
+        } else if (flag == "--think" && !options.host &&
+                   (number = NumberArgument(text, 0, 60000))) {
+            options.think = static_cast<std::int32_t>(*number);
         } else if (flag == "--come-back-after" && !options.host &&
                    (number = NumberArgument(text, 0, 3600))) {
             options.comeBackAfter = static_cast<std::int32_t>(*number);
@@ -290,15 +295,23 @@ int main(int argc, char** argv) {
 
     // The seat's own colour moves by the pick of its level, pressed like a person's.
     const std::unique_ptr<PawnChooser> chooser = MakeComputerPlayer(options.level);
+    // A seat that thinks waits that long after each move of its falls due.
+    QElapsedTimer dueSince;
+    const auto thinking = [&] {
+        return options.think > 0 && (!dueSince.isValid() || dueSince.elapsed() < options.think);
+    };
     const auto play = [&] {
-        if (session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
+        if (!thinking() && session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
             session->GameStatus() == game.HumanColour && session->PlayerStatus() == 1 &&
             !session->Busy() && !game.GameOver) {
             game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
                                true);
         }
     };
-    ui.OnMoveDue = play;
+    ui.OnMoveDue = [&] {
+        dueSince.start();
+        play();
+    };
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, play);
     player.start(PlayInterval);
