@@ -126,6 +126,55 @@ TEST(LatecomerTest, AnOnlookerAndAColourHolderWhoSitDownMidGameFollowItToTheEnd)
     }
 }
 
+// The last line a seat's trace tells.
+std::string LastLine(const Seat& seat) {
+    const std::string trace = seat.trace.str();
+    const std::size_t end = trace.rfind('\n', trace.size() - 2);
+    return end == std::string::npos ? trace : trace.substr(end + 1);
+}
+
+TEST(LatecomerTest, AGuestWhoSitsDownWhileTheHostThrowsOrWalksIsToldWhatTheTableWasTold) {
+    bool duringAWalk = false;
+    bool duringATumble = false;
+    for (int joinAt = 300; joinAt < 340; ++joinAt) {
+        SCOPED_TRACE(joinAt);
+        MemoryTable table(13);
+        ASSERT_EQ(table.Join(QStringLiteral("red")), 0);
+        table.host.session.ColourClick(2, Red);
+        // The newcomer sits down from inside the host's own event processing: in the middle of a
+        // throw's tumbles, a walk, or a pause after either.
+        int calls = 0;
+        std::string traceAtJoin;
+        QString memoAtJoin;
+        table.host.window.onEvents = [&] {
+            if (++calls == joinAt) {
+                traceAtJoin = LastLine(table.host);
+                memoAtJoin = table.host.ui.lines.back();
+                ASSERT_EQ(table.Join(QStringLiteral("late")), 1);
+            }
+        };
+        table.host.session.NewGameClick();
+        ASSERT_TRUE(table.PlayToTheEnd());
+        ASSERT_EQ(table.guests.size(), 2U);
+        const Seat& late = *table.guests[1];
+        if (traceAtJoin.starts_with("move ")) {
+            // The move under way is played on the newcomer's board from where it began.
+            duringAWalk = true;
+            EXPECT_TRUE(late.trace.str().starts_with(traceAtJoin));
+        }
+        // The die was told, its throw not yet settled on the host.
+        duringATumble = duringATumble || (memoAtJoin.startsWith(QStringLiteral("Send: ")) &&
+                                          !traceAtJoin.starts_with("throw "));
+        EXPECT_TRUE(late.game.GameOver);
+        EXPECT_EQ(PositionOf(late).Pawns, PositionOf(table.host).Pawns);
+        EXPECT_EQ(late.game.tools.ColourStatus, table.host.game.tools.ColourStatus);
+        EXPECT_TRUE(Story(table.host).ends_with(Story(late)));
+        EXPECT_TRUE(late.ui.messages.empty());
+    }
+    EXPECT_TRUE(duringAWalk);
+    EXPECT_TRUE(duringATumble);
+}
+
 TEST(LatecomerTest, AGuestWhoSitsDownAfterTheEndSeesTheFinalPositionAndTheGameOver) {
     MemoryTable table(4);
     table.host.session.NewGameClick();

@@ -174,6 +174,9 @@ class MemoryTable {
                     any = true;
                     Deliver(down, bytewise[i],
                             [&](QByteArrayView piece) { guests[i]->session.GuestRead(piece); });
+                    if (guests[i]->ended) {
+                        continue;
+                    }
                 }
                 QByteArray up = std::move(guestLinks[i]->sent);
                 guestLinks[i]->sent.clear();
