@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::Position:
         written = WritePosition(read.Position);
         break;
-    case Kind::Note:
     case Kind::Broken:
     case Kind::Dropped:
         return 0;

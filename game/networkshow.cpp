@@ -45,6 +45,10 @@ void Game::ShowNetworkPosition(const NetworkPosition& position, std::int32_t rot
     if (DieFace >= 1 && DieFace <= 6 && IsColour(DieOwner)) {
         view_.DrawDie(DieFace, 0, DieOwner);
     }
+    // The new sprites go under the pause's veil too.
+    if (Paused) {
+        view_.ApplyPause(true);
+    }
 }
 
 } // namespace pulograd

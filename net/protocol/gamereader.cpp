@@ -71,12 +71,6 @@ GameMessage ReadGameMessage(QByteArrayView message) {
     if (message.startsWith(AsBytes(PositionPrefix))) {
         return ReadPositionMessage(message.sliced(PositionPrefix.size()));
     }
-    if (message.startsWith(AsBytes(NotePrefix))) {
-        GameMessage note;
-        note.kind = GameMessage::Kind::Note;
-        note.Line = FromWindows1251(message.sliced(NotePrefix.size()));
-        return note;
-    }
     GameMessage result;
     for (const auto& [prefix, kind] : numbered) {
         if (!message.startsWith(AsBytes(prefix))) {

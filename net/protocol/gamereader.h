@@ -19,7 +19,6 @@ struct GameMessage {
         Zar,          // show Line, then throw Value over the network
         Move,         // move pawn Pawn of colour Value
         Position,     // put Position on the board
-        Note,         // show Line
     };
 
     Kind kind = Kind::Dropped;
@@ -27,14 +26,14 @@ struct GameMessage {
     std::int32_t Pawn = 0;
     QString Name;
     QString Text;
-    // The chat window's line: the name, "> " and the text; "Proc: " and the die value; a note.
+    // The chat window's line: the name, "> " and the text; "Proc: " and the die value.
     QString Line;
     NetworkPosition Position;
 };
 
 // Reads one game message, the first matching prefix winning: "CHAT+", "GAMESTATUS+",
 // "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+"), "POSITION+" (a position within its
-// bounds, see ReadPosition), "NOTE+" (a line). A chat's name (cut to 20 bytes) is what comes before
+// bounds, see ReadPosition). A chat's name (cut to 20 bytes) is what comes before
 // the next "+", empty when there is none; the numbers must be decimal integers.
 GameMessage ReadGameMessage(QByteArrayView message);
 

@@ -100,10 +100,6 @@ QByteArray WriteMove(PlayerColour colour, std::int32_t pawn) {
            QByteArray::number(pawn) + MessageEnd;
 }
 
-QByteArray WriteNote(const QString& line) {
-    return Bytes(NotePrefix) + ToWindows1251(CleanFieldText(line)) + MessageEnd;
-}
-
 std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name) {
     if (table.UserCount >= MaxUsers) {
         return WriteTableFull();

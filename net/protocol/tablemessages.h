@@ -30,7 +30,6 @@ inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
 inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr std::string_view PositionPrefix = "POSITION+";
-inline constexpr std::string_view NotePrefix = "NOTE+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
@@ -66,10 +65,6 @@ QByteArray WriteChat(const QString& playerName, const QString& text);
 // "MOVE+", the colour, "+", the pawn's number, ";": a move asked for by a guest, or made at the
 // table and told to every guest.
 QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
-
-// "NOTE+", a line of the host's memo about the table, ";": told to every guest, whose memo shows it
-// as it is.
-QByteArray WriteNote(const QString& line);
 
 // The reply the host owes a join request from `name`: "REJECT+TOOMANY" when the table already has
 // ten users, "REJECT+USEREXISTS" when a user has that name (compared as bytes), else nothing: the

@@ -476,9 +476,6 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
         positionShown_ = true;
         seatChangePending_ = false;
         return true;
-    case GameMessage::Kind::Note:
-        AddLine(message.Line);
-        return true;
     }
     return true;
 }
@@ -601,7 +598,8 @@ void TNetwork::TellPosition(ConnectionId connection) {
 void TNetwork::TellComeBack(const QString& name) {
     const QString line = name + ComeBackText;
     AddLine(line);
-    Broadcast(WriteNote(line));
+    // Told as a chat line without a name, which every guest shows.
+    Broadcast(WriteChat(QString(), line));
 }
 
 void TNetwork::GuestLeft(ConnectionId connection) {

@@ -214,10 +214,11 @@ TEST(LatecomerTest, APersonWhoComesBackGetsTheColourAndThePositionAndPlaysOn) {
     EXPECT_EQ(returned.game.HumanColour, Yellow);
     EXPECT_EQ(returned.game.BoardRotation, BoardRotationFor(Yellow));
     EXPECT_EQ(PositionOf(returned), PositionOf(table.host));
-    // Every seat's memo says who came back, once.
+    // Every seat's memo says who came back, once: the guests' as a chat line without a name.
     const QString line = QString::fromUtf8("Иван се върна на масата.");
-    for (Seat* seat : {&table.host, table.guests[1].get(), &returned}) {
-        EXPECT_EQ(CountOf(seat->ui.lines, line), 1);
+    EXPECT_EQ(CountOf(table.host.ui.lines, line), 1);
+    for (Seat* seat : {table.guests[1].get(), &returned}) {
+        EXPECT_EQ(CountOf(seat->ui.lines, QStringLiteral("> ") + line), 1);
     }
 
     // Yellow's moves are Иван's again: the host waits for his presses.

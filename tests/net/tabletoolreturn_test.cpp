@@ -94,8 +94,9 @@ TEST(TableToolReturnTest, AGuestThatLeavesMidGameComesBackToItsColourAndEverySea
     ASSERT_GT(backAt, leftAt) << back->Report();
     EXPECT_EQ(out.count(QStringLiteral("\nleaving\n")), 1);
     for (const ToolProcess* run : seats) {
-        EXPECT_EQ(run->OutText().count(QStringLiteral("\nback се върна на масата.\n")), 1)
-            << run->Report();
+        const QString line = run == host.get() ? QStringLiteral("\nback се върна на масата.\n")
+                                               : QStringLiteral("\n> back се върна на масата.\n");
+        EXPECT_EQ(run->OutText().count(line), 1) << run->Report();
     }
     EXPECT_TRUE(host->OutText().contains(QStringLiteral("\nusers Хост stay back\n")))
         << host->Report();
