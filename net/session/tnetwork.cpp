@@ -339,6 +339,9 @@ void TNetwork::Settle() {
     if (mode_ != 1) {
         return;
     }
+    if (game_.GameOver) {
+        returning_.Clear();
+    }
     if (newGamePending_) {
         RunHostTurns();
         return;

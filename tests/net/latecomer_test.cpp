@@ -390,6 +390,7 @@ TEST(LatecomerTest, ComingsAndGoingsByTheHundredLeaveTheTablesMemoryBounded) {
     EXPECT_GT(comeBacks, 10);
     ASSERT_TRUE(table.PlayToTheEnd());
     // Past the game's end nothing is kept for anyone.
+    EXPECT_EQ(table.host.session.Returning().Size(), 0U);
     const int last = table.Join(QStringLiteral("p0"));
     ASSERT_GE(last, 0);
     EXPECT_EQ(table.host.session.Returning().Size(), 0U);
