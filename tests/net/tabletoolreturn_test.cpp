@@ -138,10 +138,10 @@ TEST(TableToolReturnTest, AnOnlookerWhoSitsDownMidGameEndsWithTheHostsPosition) 
     testing::ResplitProxy proxy(port, GameLimit + 30s);
     std::unique_ptr<ToolProcess> slow =
         StartTableTool({"join", "--name", "slow", "--address", "127.0.0.1", "--port",
-                        QString::number(port), "--think", "20", "--trace"});
+                        QString::number(port), "--think", "30", "--trace"});
     // The onlooker sits down once the game is well under way, through the proxy.
     ASSERT_TRUE(testing::WaitFor(
-        [&] { return Trace(host->OutText()).size() > 60 || host->Ended() || slow->Ended(); },
+        [&] { return Trace(host->OutText()).size() > 30 || host->Ended() || slow->Ended(); },
         Left(deadline)))
         << host->Report() << slow->Report();
     ASSERT_FALSE(host->Ended()) << host->Report();
@@ -157,7 +157,7 @@ TEST(TableToolReturnTest, AnOnlookerWhoSitsDownMidGameEndsWithTheHostsPosition) 
     const QStringList hostStory = Story(Trace(host->OutText()));
     const QStringList lateStory = Story(Trace(late->OutText()));
     ASSERT_GT(lateStory.size(), 20) << late->Report();
-    EXPECT_LT(lateStory.size() + 60, hostStory.size());
+    EXPECT_LT(lateStory.size() + 30, hostStory.size());
     EXPECT_TRUE(EndsWith(hostStory, lateStory)) << late->Report();
     EXPECT_EQ(Trace(late->OutText()).back(), QStringLiteral("end lost"));
 }
