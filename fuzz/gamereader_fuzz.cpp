@@ -1,6 +1,7 @@
 // The game reader over one queued game message.
 
 #include "net/protocol/gamereader.h"
+#include "net/protocol/positionmessage.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/windows1251.h"
 
@@ -31,13 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::Move:
         written = WriteMove(read.Value, read.Pawn);
         break;
+    case Kind::Position:
+        written = WritePosition(read.Position);
+        break;
     case Kind::Broken:
     case Kind::Dropped:
         return 0;
     }
     // A number that was read writes back to a message that reads the same.
     const GameMessage again = ReadGameMessage(written.chopped(1));
-    if (again.kind != read.kind || again.Value != read.Value || again.Pawn != read.Pawn) {
+    if (again.kind != read.kind || again.Value != read.Value || again.Pawn != read.Pawn ||
+        again.Position != read.Position) {
         std::abort();
     }
     return 0;

@@ -18,6 +18,8 @@ class BoardView {
     virtual void InitBoardView() = 0;
     // Turns the board from its unturned picture to the rotation, frame by frame.
     virtual void AnimateBoardTurn(std::int32_t rotation) = 0;
+    // Turns the board from its unturned picture to the rotation in one frame.
+    virtual void TurnBoardAtOnce(std::int32_t rotation) = 0;
     // A new pawn sprite at the top with the colour's standing picture. A pressable sprite belongs
     // to the human and carries the pawn number for the press handler.
     virtual SpriteId CreatePawnSprite(PlayerColour colour, std::int32_t number, bool hidden,

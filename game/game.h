@@ -4,6 +4,7 @@
 #include "game/colours.h"
 #include "game/gameobservers.h"
 #include "game/gamewindow.h"
+#include "game/networkposition.h"
 #include "game/networktable.h"
 #include "game/random.h"
 #include "game/tools.h"
@@ -138,6 +139,13 @@ class Game {
     void NetworkComputerTurn();
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
     bool LocalSeatMustMove() const;
+    // A seat that sits down in the middle of a network game, or after its end: the board turned
+    // for the local seat's colour and the position put on it at once, without animation. A
+    // position whose places have decided the game shows it over.
+    void NetworkShowPosition(const NetworkPosition& position);
+    // The local seat's colour changed while a network game runs: the board turns to the new
+    // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
+    void NetworkSeatChanged();
 
   private:
     void GiveTurn(PlayerColour colour, std::int32_t skipped);
@@ -152,6 +160,9 @@ class Game {
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
     // automatic move has handed it on), or the turn has been handed on (true).
     bool NetworkContinueAfterThrow(PlayerColour colour);
+    // Whether the places given end the table's game: the third place, or every colour a person
+    // holds has finished.
+    bool NetworkGameDecided() const;
     // The next colour in the ring that still plays; the colour itself when none does.
     PlayerColour NextNetworkColour(PlayerColour colour) const;
     // The local seat's move input in a network game.
@@ -161,6 +172,7 @@ class Game {
     // that can move; 0 when there is a choice or none can.
     std::int32_t PawnForSpace() const;
     void FirstTurnSetUp();
+    void ShowNetworkPosition(const NetworkPosition& position, std::int32_t rotation);
     void CreatePawnSprites();
     // Writes the status line, or "Пауза!" while paused.
     void SetStatus(std::string_view text);

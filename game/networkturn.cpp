@@ -107,6 +107,20 @@ void Game::NetworkMove(std::int32_t number) {
     network_->SetGameStatus(again ? colour : NextNetworkColour(colour));
 }
 
+bool Game::NetworkGameDecided() const {
+    std::int32_t best = 0;
+    std::int32_t held = 0;
+    std::int32_t heldFinished = 0;
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        best = std::max(best, tools.Status(colour));
+        if (network_ && network_->HeldByPerson(colour)) {
+            ++held;
+            heldFinished += tools.Status(colour) > 0;
+        }
+    }
+    return best >= 3 || (best >= 1 && held > 0 && heldFinished == held);
+}
+
 PlayerColour Game::NextNetworkColour(PlayerColour colour) const {
     PlayerColour next = NextColour(colour);
     for (std::int32_t step = 0; step < 4 && tools.Status(next) != 0; ++step) {
@@ -118,15 +132,7 @@ PlayerColour Game::NextNetworkColour(PlayerColour colour) const {
 void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
     view_.ShowPlaceNumber(colour, place);
     window_.ProcessEventsFor(PlaceNumberWait);
-    std::int32_t held = 0;
-    std::int32_t heldFinished = 0;
-    for (PlayerColour other = Red; other <= Blue; ++other) {
-        if (network_ && network_->HeldByPerson(other)) {
-            ++held;
-            heldFinished += tools.Status(other) > 0;
-        }
-    }
-    if (place < 3 && (held == 0 || heldFinished < held)) {
+    if (!NetworkGameDecided()) {
         return;
     }
     // Every seat shows its own ending; a seat that holds no colour looks on and sees none.

@@ -36,6 +36,7 @@ class SpriteBoardView : public BoardView {
 
     void InitBoardView() override;
     void AnimateBoardTurn(std::int32_t rotation) override;
+    void TurnBoardAtOnce(std::int32_t rotation) override;
     SpriteId CreatePawnSprite(PlayerColour colour, std::int32_t number, bool hidden,
                               bool pressable) override;
     void PlaceSprite(SpriteId sprite, BoardPoint point) override;
@@ -53,8 +54,6 @@ class SpriteBoardView : public BoardView {
 
     // One frame on the way of the board turn, as AnimateBoardTurn draws it; not painted.
     void BoardTurnFrame(std::int32_t angle);
-    // The network game's start: the board turned to the rotation in one frame.
-    void TurnBoardAtOnce(std::int32_t rotation);
     // Makes every sprite more or less see-through, counting in unsigned 32-bit steps.
     void ChangeLight(std::int32_t step);
     // Draws the pictures anew at the resolution and gives every sprite its picture again at it,

@@ -1,5 +1,6 @@
 #include "net/protocol/gamereader.h"
 
+#include "net/protocol/positionmessage.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/protocol/windows1251.h"
@@ -43,6 +44,16 @@ GameMessage ReadMove(QByteArrayView rest) {
     return message;
 }
 
+GameMessage ReadPositionMessage(QByteArrayView rest) {
+    GameMessage message;
+    message.kind = GameMessage::Kind::Broken;
+    if (const std::optional<NetworkPosition> position = ReadPosition(rest)) {
+        message.kind = GameMessage::Kind::Position;
+        message.Position = *position;
+    }
+    return message;
+}
+
 } // namespace
 
 GameMessage ReadGameMessage(QByteArrayView message) {
@@ -56,6 +67,9 @@ GameMessage ReadGameMessage(QByteArrayView message) {
     }};
     if (message.startsWith(AsBytes(MovePrefix))) {
         return ReadMove(message.sliced(MovePrefix.size()));
+    }
+    if (message.startsWith(AsBytes(PositionPrefix))) {
+        return ReadPositionMessage(message.sliced(PositionPrefix.size()));
     }
     GameMessage result;
     for (const auto& [prefix, kind] : numbered) {

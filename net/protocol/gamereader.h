@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/networkposition.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -16,6 +18,7 @@ struct GameMessage {
         PlayerStatus, // Value is 1 when the colour to move must move a pawn
         Zar,          // show Line, then throw Value over the network
         Move,         // move pawn Pawn of colour Value
+        Position,     // put Position on the board
     };
 
     Kind kind = Kind::Dropped;
@@ -25,11 +28,13 @@ struct GameMessage {
     QString Text;
     // The chat window's line: the name, "> " and the text; "Proc: " and the die value.
     QString Line;
+    NetworkPosition Position;
 };
 
 // Reads one game message, the first matching prefix winning: "CHAT+", "GAMESTATUS+",
-// "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+"). A chat's name (cut to 20 bytes) is
-// what comes before the next "+", empty when there is none; the numbers must be decimal integers.
+// "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+"), "POSITION+" (a position within its
+// bounds, see ReadPosition). A chat's name (cut to 20 bytes) is what comes before
+// the next "+", empty when there is none; the numbers must be decimal integers.
 GameMessage ReadGameMessage(QByteArrayView message);
 
 } // namespace pulograd

@@ -29,6 +29,7 @@ inline constexpr std::string_view PlayerStatusPrefix = "PLAYERSTATUS+";
 inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
 inline constexpr std::string_view MovePrefix = "MOVE+";
+inline constexpr std::string_view PositionPrefix = "POSITION+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 

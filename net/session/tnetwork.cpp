@@ -10,6 +10,7 @@
 #include "players/computerplayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pulograd {
 
@@ -21,6 +22,7 @@ const QString NoTableText =
 const QString NewGameQuestion =
     QString::fromUtf8("Сигурен ли си, че желаеш да започнеш нова игра?");
 const QString LeaveQuestion = QString::fromUtf8("Наистина ли желаеш да станеш от масата?");
+const QString ComeBackText = QString::fromUtf8(" се върна на масата.");
 
 QString LateText(const QString& name) {
     return QString::fromUtf8("Времето на ") + name +
@@ -246,16 +248,27 @@ void TNetwork::UpdateHumanColour() {
             colour = user.Colour;
         }
     }
+    if (colour != game_.HumanColour && IsColour(gameStatus_)) {
+        seatChangePending_ = true;
+    }
     game_.HumanColour = colour;
+}
+
+bool TNetwork::GameRunning() const {
+    return IsColour(gameStatus_) && !game_.GameOver;
 }
 
 // The turn.
 
 void TNetwork::SetGameStatus(PlayerColour colour) {
-    if (gameStatus_ <= 0 && colour > 0) {
+    const bool positionShown = std::exchange(positionShown_, false);
+    if (gameStatus_ <= 0 && colour > 0 && !positionShown) {
         game_.NetworkSetUp();
+        inForce_.GameSetUp();
+        seatChangePending_ = false;
     }
     gameStatus_ = colour;
+    inForce_.TurnPassed();
     moveSent_ = false;
     if (mode_ != 1) {
         return;
@@ -313,6 +326,7 @@ void TNetwork::HostThrow() {
     }
     game_.Random.Discard(99);
     const std::int32_t value = DieFromDraw(game_.Random.RandomInt(DieDrawRange));
+    inForce_.Thrown(gameStatus_, value);
     Broadcast(WriteZar(value));
     AddLine(QStringLiteral("Send: ") + QString::number(value));
     game_.NetworkThrow(value);
@@ -326,6 +340,7 @@ void TNetwork::StartNewGame() {
     std::erase_if(incoming_, [](const Incoming& item) { return !item.users; });
     queuedMoves_.clear();
     deadline_.ClearAllMisses();
+    returning_.Clear();
     SetGameStatus(-1);
     SetGameStatus(Red);
 }
@@ -341,8 +356,15 @@ void TNetwork::NewGameClick() {
 }
 
 void TNetwork::Settle() {
+    if (seatChangePending_ && mode_ != 0) {
+        seatChangePending_ = false;
+        game_.NetworkSeatChanged();
+    }
     if (mode_ != 1) {
         return;
+    }
+    if (game_.GameOver) {
+        returning_.Clear();
     }
     if (newGamePending_) {
         RunHostTurns();
@@ -433,6 +455,7 @@ void TNetwork::MoveStarting(PlayerColour colour, std::int32_t number) {
         return;
     }
     deadline_.Stop();
+    inForce_.MoveStarting(game_.tools, colour, number);
     Broadcast(WriteMove(colour, number));
     if (OnMoveSent) {
         OnMoveSent(colour, number);
@@ -529,6 +552,11 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
         busy_ = false;
         return true;
     }
+    case GameMessage::Kind::Position:
+        game_.NetworkShowPosition(message.Position);
+        positionShown_ = true;
+        seatChangePending_ = false;
+        return true;
     }
     return true;
 }
@@ -618,11 +646,43 @@ void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
     const auto index = static_cast<std::size_t>(users_.UserCount);
     users_.Users[index] = UserRecord();
     users_.Users[index].SetName(clean);
+    const PlayerColour givenBack = ColourToGiveBack(clean);
+    users_.Users[index].Colour = givenBack;
     userConnections_[index] = connection;
     ++users_.UserCount;
     door_.Admit(connection, WriteAccepted(tableName_));
     SendUsersInfo();
+    if (IsColour(gameStatus_)) {
+        TellPosition(connection);
+    }
+    if (IsColour(givenBack)) {
+        TellComeBack(users_.Users[index].NameText());
+        deadline_.ClearMisses(givenBack);
+        // Back in time for its colour's due move: the whole time, as for any new holder.
+        if (givenBack == gameStatus_ && playerStatus_ == 1 && !busy_) {
+            deadline_.Start(givenBack);
+        }
+    }
     RefreshUserList();
+}
+
+PlayerColour TNetwork::ColourToGiveBack(const QByteArray& name) {
+    if (!GameRunning()) {
+        returning_.Clear();
+        return NoColour;
+    }
+    // Not when the host has given the colour to someone else meanwhile.
+    const PlayerColour colour = returning_.TakeColour(name);
+    return HeldByPerson(colour) ? NoColour : colour;
+}
+
+void TNetwork::TellPosition(ConnectionId connection) {
+    door_.Send(connection,
+               inForce_.ForNewcomer(game_.tools, gameStatus_, playerStatus_, game_.GameOver));
+}
+
+void TNetwork::TellComeBack(const QString& name) {
+    Notice(name + ComeBackText);
 }
 
 void TNetwork::GuestLeft(ConnectionId connection) {
@@ -637,8 +697,13 @@ void TNetwork::RemoveUser(ConnectionId connection) {
     if (user < 0) {
         return;
     }
-    AddLine(users_.Users[static_cast<std::size_t>(user)].NameText() +
-            QString::fromUtf8(" става от масата."));
+    const UserRecord& leaving = users_.Users[static_cast<std::size_t>(user)];
+    if (GameRunning()) {
+        returning_.Left(leaving.Name(), leaving.Colour);
+    } else {
+        returning_.Clear();
+    }
+    AddLine(leaving.NameText() + QString::fromUtf8(" става от масата."));
     for (std::int32_t i = user; i + 1 < std::min(users_.UserCount, MaxUsers); ++i) {
         users_.Users[static_cast<std::size_t>(i)] = users_.Users[static_cast<std::size_t>(i + 1)];
         userConnections_[static_cast<std::size_t>(i)] =

@@ -6,6 +6,8 @@
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
 #include "net/session/movedeadline.h"
+#include "net/session/positioninforce.h"
+#include "net/session/returningplayers.h"
 #include "net/session/tableui.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
@@ -143,6 +145,9 @@ class TNetwork : public NetworkTable {
     static constexpr std::int32_t MaxWaitingConnections = HostDoor::MaxWaitingConnections;
     static constexpr std::int64_t JoinTimeLimit = HostDoor::JoinTimeLimit;
     static constexpr std::int64_t UsersInfoPause = HostDoor::UsersInfoPause;
+    // The colours kept for people who left the running game, to give back when they return.
+    const ReturningPlayers& Returning() const { return returning_; }
+
     static constexpr std::size_t QueueLimit = 65536;
     static constexpr std::int32_t QueuedPerGuest = 64;
 
@@ -172,6 +177,13 @@ class TNetwork : public NetworkTable {
     bool IsMovable(PlayerColour colour, std::int32_t number) const;
     void RunMove(std::int32_t number);
     void UpdateHumanColour();
+    // Whether a game has been set up on the table and has not ended.
+    bool GameRunning() const;
+    // The host tells a guest that sat down while a game is on the table how it stands, and gives
+    // a person who comes back the colour kept for their name.
+    PlayerColour ColourToGiveBack(const QByteArray& name);
+    void TellPosition(ConnectionId connection);
+    void TellComeBack(const QString& name);
     void RunHostTurns();
     void StartNewGame();
     // Work left for when no call is on the stack: a new game asked for meanwhile, or the move of a
@@ -206,6 +218,12 @@ class TNetwork : public NetworkTable {
     bool throwPending_ = false;
     bool newGamePending_ = false;
     MoveDeadline deadline_;
+    PositionInForce inForce_;
+    ReturningPlayers returning_;
+    // A guest put a position on its board: the turn that follows plays on from it.
+    bool positionShown_ = false;
+    // The local seat's colour changed in a game: its board follows once no call is on the stack.
+    bool seatChangePending_ = false;
 
     std::unique_ptr<GuestLink> guestLink_;
     GameStream stream_;

@@ -1,4 +1,5 @@
 #include "app/tfrmmain.h"
+#include "game/pawnspot.h"
 #include "net/session/tnetwork.h"
 #include "net/windows/tfrmchat.h"
 #include "net/windows/tfrmclientsettings.h"
@@ -624,6 +625,97 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
         WaitFor([&] { return host.Memo().endsWith(QStringLiteral("Мария става от масата.")); }));
     EXPECT_TRUE(guest.NetworkMenu()->isEnabled());
     EXPECT_NE(host.Session(), nullptr);
+}
+
+// Whether every pawn sprite of the window stands where its pawn's place is on that window's board.
+bool ShowsItsPosition(NetWindow& window) {
+    const Game& game = window.game();
+    for (const PawnRecord& pawn : game.tools.Pawns) {
+        const SpriteLayer* sprite = window.BoardView().Sprite(pawn.sprite);
+        const std::optional<BoardPoint> spot = PawnSpot(game.tools, pawn);
+        if (!sprite || !spot || sprite->left != spot->x || sprite->top != spot->y) {
+            return false;
+        }
+    }
+    const SpriteLayer* die = window.BoardView().DieSprite();
+    const BoardPoint dieSpot =
+        game.tools.Geometry.DieSpots[static_cast<std::size_t>(game.DieOwner)];
+    return IsColour(game.DieOwner) && die && die->left == dieSpot.x && die->top == dieSpot.y;
+}
+
+TEST(NetworkGameTest, AGuestWindowThatSitsDownMidGameShowsThePositionAndPlaysTheColourItIsGiven) {
+    NetWindow host;
+    NetWindow guest;
+    NetWindow late;
+    host.Table().SetTablePort(0);
+    for (NetWindow* window : {&host, &guest, &late}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Вечерна"));
+    ASSERT_NE(host.Session(), nullptr);
+    const std::uint16_t port = host.Session()->ListeningPort();
+    guest.Table().SetTablePort(port);
+    late.Table().SetTablePort(port);
+    JoinTable(guest, QStringLiteral("Мария"));
+    ASSERT_NE(guest.Session(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));
+    TfrmChat& chat = host.Chat();
+    GiveColour(chat, QStringLiteral("Иван"), "mi1");
+    GiveColour(chat, QStringLiteral("Мария"), "mi2");
+    ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == Yellow; }));
+
+    // The game runs a while, then stops at a move a person must make.
+    {
+        TablePlayers players({&host, &guest});
+        Answer(NewGameQuestion, QMessageBox::Yes);
+        Click(Find<QToolButton>(chat, "btNewGame"));
+        ASSERT_TRUE(WaitFor([&] { return players.presses >= 12; }, 300s));
+    }
+    const auto waitsForAPerson = [&] {
+        const TNetwork* session = host.Session();
+        return session->PlayerStatus() == 1 && !session->Busy() && !session->InUse() &&
+               session->HeldByPerson(session->GameStatus()) && !guest.Session()->Busy() &&
+               !guest.Session()->InUse() &&
+               guest.Session()->GameStatus() == session->GameStatus() &&
+               guest.Session()->PlayerStatus() == 1;
+    };
+    ASSERT_TRUE(WaitFor(waitsForAPerson));
+    ASSERT_FALSE(host.game().GameOver);
+
+    // The newcomer's board shows the host's position at once, as an onlooker's.
+    JoinTable(late, QStringLiteral("Петър"));
+    ASSERT_NE(late.Session(), nullptr);
+    EXPECT_EQ(Board(late.game()), Board(host.game()));
+    EXPECT_EQ(late.game().DieFace, host.game().DieFace);
+    EXPECT_EQ(late.game().DieOwner, host.game().DieOwner);
+    EXPECT_EQ(late.game().BoardRotation, 0);
+    EXPECT_TRUE(ShowsItsPosition(late));
+    EXPECT_EQ(late.Session()->GameStatus(), host.Session()->GameStatus());
+
+    // Given blue in the middle of the game, its board turns to blue and its pawns take presses.
+    ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(chat, "List").count() == 3; }));
+    GiveColour(chat, QStringLiteral("Петър"), "mi4");
+    ASSERT_TRUE(WaitFor([&] { return late.game().HumanColour == Blue; }));
+    ASSERT_TRUE(WaitFor([&] { return late.game().BoardRotation == BoardRotationFor(Blue); }));
+    EXPECT_TRUE(ShowsItsPosition(late));
+    EXPECT_EQ(Board(late.game()), Board(host.game()));
+
+    std::ostringstream trace;
+    TableTrace observer(late.game(), trace);
+    late.game().SetObserver(&observer);
+    const auto forget = qScopeGuard([&late] { late.game().SetObserver(nullptr); });
+    TablePlayers players({&host, &guest, &late});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return host.game().GameOver && guest.game().GameOver && late.game().GameOver &&
+                   !QApplication::activeModalWidget() && !host.Session()->InUse() &&
+                   !guest.Session()->InUse() && !late.Session()->InUse();
+        },
+        600s));
+    EXPECT_NE(trace.str().find("move 4 "), std::string::npos);
+    EXPECT_EQ(Board(late.game()), Board(host.game()));
+    EXPECT_EQ(Board(guest.game()), Board(host.game()));
 }
 
 } // namespace

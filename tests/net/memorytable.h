@@ -165,11 +165,18 @@ class MemoryTable {
         for (int round = 0; round < 1000; ++round) {
             bool any = false;
             for (std::size_t i = 0; i < guests.size(); ++i) {
+                // A guest whose session ended has let its link go.
+                if (guests[i]->ended) {
+                    continue;
+                }
                 const QByteArray down = hostLink->Take(connections[i]);
-                if (!down.isEmpty() && !guests[i]->ended) {
+                if (!down.isEmpty()) {
                     any = true;
                     Deliver(down, bytewise[i],
                             [&](QByteArrayView piece) { guests[i]->session.GuestRead(piece); });
+                    if (guests[i]->ended) {
+                        continue;
+                    }
                 }
                 QByteArray up = std::move(guestLinks[i]->sent);
                 guestLinks[i]->sent.clear();

@@ -144,7 +144,10 @@ class ResplitProxy {
             }
             for (Pair& pair : pairs_) {
                 if (pair.open && (!Pass(pair, 0) || !Pass(pair, 1))) {
+                    // A side that fails ends the other too, as a broken connection would.
                     pair.open = false;
+                    ::shutdown(pair.fds[0], SHUT_RDWR);
+                    ::shutdown(pair.fds[1], SHUT_RDWR);
                 }
             }
         }

@@ -11,14 +11,12 @@ namespace pulograd {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::GameLimit;
 using testing::Left;
 using testing::StartTableTool;
 using testing::ToolProcess;
 using testing::Trace;
 
-// As the whole game of the other table tool tests: generous for the sanitized build on a busy
-// machine, inside the test's own time limit.
-constexpr auto GameLimit = 400s;
 constexpr int MoveSeconds = 2;
 // How late the host's computer may move for a silent person: the timer is precise, but a busy
 // machine may be slow to run it.

@@ -13,6 +13,13 @@
 
 namespace pulograd::testing {
 
+using namespace std::chrono_literals;
+
+// Generous: the sanitized build on a busy machine plays the one-byte game several times slower.
+// It sits well inside the tests' own time limit, so a game that loses its way is reported with
+// every process's error output.
+inline constexpr auto GameLimit = 400s;
+
 // What is left of a deadline, for a wait.
 inline std::chrono::milliseconds Left(const QDeadlineTimer& deadline) {
     return std::chrono::milliseconds(deadline.remainingTime());

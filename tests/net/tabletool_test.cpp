@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,8 @@ namespace pulograd {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Generous: the sanitized build on a busy machine plays the one-byte game several times slower.
-// It sits well inside the test's own time limit, so a game that loses its way is reported with
-// every process's error output.
-constexpr auto GameLimit = 400s;
-
 using testing::Ends;
+using testing::GameLimit;
 using testing::Left;
 using testing::Trace;
 using testing::WaitForTablePort;

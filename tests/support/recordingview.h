@@ -17,6 +17,9 @@ class RecordingView : public BoardView {
     void AnimateBoardTurn(std::int32_t rotation) override {
         log.push_back("AnimateBoardTurn " + std::to_string(rotation));
     }
+    void TurnBoardAtOnce(std::int32_t rotation) override {
+        log.push_back("TurnBoardAtOnce " + std::to_string(rotation));
+    }
     SpriteId CreatePawnSprite(PlayerColour colour, std::int32_t number, bool hidden,
                               bool pressable) override {
         log.push_back("CreatePawnSprite " + Pawn(colour, number) + (hidden ? " hidden" : "") +

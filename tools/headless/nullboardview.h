@@ -9,6 +9,7 @@ class NullBoardView : public BoardView {
   public:
     void InitBoardView() override {}
     void AnimateBoardTurn(std::int32_t) override {}
+    void TurnBoardAtOnce(std::int32_t) override {}
     SpriteId CreatePawnSprite(PlayerColour, std::int32_t, bool, bool) override {
         return ++lastSprite_;
     }

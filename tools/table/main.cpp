@@ -1,8 +1,10 @@
 // pulograd-table: sits at a network table without windows. It opens a table or joins one, plays
 // the colours it holds with the computer's rules through the same move input a person uses, and
-// prints every line the chat window would show.
+// prints every line the chat window would show. A guest may leave the table after some of its
+// moves and sit down again later under the same name.
 
 #include "game/game.h"
+#include "net/protocol/gamereader.h"
 #include "net/session/movedeadline.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
@@ -39,7 +41,8 @@ constexpr std::string_view Usage =
     "                           [--level easy|normal|strong] [--move-seconds S]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
     "                           [--trace] [--timing] [--level easy|normal|strong]\n"
-    "                           [--silent-after-moves N]\n";
+    "                           [--silent-after-moves N] [--think MS]\n"
+    "                           [--leave-after-moves N [--come-back-after SECONDS]]\n";
 
 // How long a joining seat tries, and how long a host whose game has ended waits for its guests.
 constexpr int JoinWaitMs = 60000;
@@ -65,6 +68,12 @@ struct Options {
     std::int32_t moveSeconds = MoveDeadline::DefaultSeconds;
     // A guest that falls silent after this many moves of its own, or never (-1).
     std::int32_t silentAfterMoves = -1;
+    // A guest leaves the table after this many moves of its own colour (0: it stays), and sits
+    // down again under the same name after comeBackAfter seconds (-1: it does not).
+    std::int32_t leaveAfterMoves = 0;
+    std::int32_t comeBackAfter = -1;
+    // Milliseconds a guest waits before each of its moves.
+    std::int32_t think = 0;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -132,12 +141,22 @@ std::optional<Options> Parse(int argc, char** argv) {
         } else if (flag == "--silent-after-moves" && !options.host &&
                    (number = NumberArgument(text, 0, INT32_MAX))) {
             options.silentAfterMoves = static_cast<std::int32_t>(*number);
+        } else if (flag == "--leave-after-moves" && !options.host &&
+                   (number = NumberArgument(text, 1, 100000))) {
+            options.leaveAfterMoves = static_cast<std::int32_t>(*number);
+        } else if (flag == "--think" && !options.host &&
+                   (number = NumberArgument(text, 0, 60000))) {
+            options.think = static_cast<std::int32_t>(*number);
+        } else if (flag == "--come-back-after" && !options.host &&
+                   (number = NumberArgument(text, 0, 3600))) {
+            options.comeBackAfter = static_cast<std::int32_t>(*number);
         } else {
             return std::nullopt;
         }
     }
     if (options.name.isEmpty() ||
-        (options.host ? options.table.isEmpty() : options.address.isEmpty())) {
+        (options.host ? options.table.isEmpty() : options.address.isEmpty()) ||
+        (options.comeBackAfter >= 0 && options.leaveAfterMoves == 0)) {
         return std::nullopt;
     }
     return options;
@@ -210,6 +229,30 @@ class ConsoleTable : public TableUi {
     const Options& options_;
 };
 
+// Leaves the table as a person closing its window does; after the pause asked for, sits down again
+// under the same name, or else ends the run.
+template <typename SitDown>
+void LeaveAndComeBack(const Options& options, TNetwork& session, Game& game, bool& away,
+                      SitDown& sitDown) {
+    away = true;
+    std::cout << "leaving" << std::endl;
+    session.ChatClose();
+    if (options.comeBackAfter < 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    QTimer::singleShot(options.comeBackAfter * 1000, [&game, &away, &sitDown] {
+        // No local game is played while away: the seat gives up its colour as it goes.
+        game.HumanColour = NoColour;
+        std::cout << "coming back" << std::endl;
+        if (!sitDown()) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        away = false;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,41 +276,66 @@ int main(int argc, char** argv) {
     game.SetComputerLevel(options.level);
 
     ConsoleTable ui(options);
-    TNetwork session(game, ui);
-    session.SetMoveSeconds(options.moveSeconds);
-    // Every move the host's computer makes for a person whose time ran out, and how late.
-    session.OnDeadlineMove = [](PlayerColour colour, std::int64_t elapsed) {
-        std::cout << "deadline " << colour << ' ' << elapsed / 1000 << '.' << std::setw(3)
-                  << std::setfill('0') << elapsed % 1000 << std::setfill(' ') << std::endl;
-    };
+    // The seat's place at the table; a new one each time it sits down again.
+    std::unique_ptr<TNetwork> session;
     bool ended = false;
-    session.OnEnded = [&] {
-        ended = true;
-        QCoreApplication::exit(1);
+    // The guest has left the table once; it is away until it sits down again.
+    bool left = false;
+    bool away = false;
+    std::int32_t ownMoves = 0;
+    const auto sitDown = [&] {
+        session = std::make_unique<TNetwork>(game, ui);
+        session->SetMoveSeconds(options.moveSeconds);
+        // Every move the host's computer makes for a person whose time ran out, and how late.
+        session->OnDeadlineMove = [](PlayerColour colour, std::int64_t elapsed) {
+            std::cout << "deadline " << colour << ' ' << elapsed / 1000 << '.' << std::setw(3)
+                      << std::setfill('0') << elapsed % 1000 << std::setfill(' ') << std::endl;
+        };
+        session->OnEnded = [&] {
+            if (away) {
+                return;
+            }
+            ended = true;
+            QCoreApplication::exit(1);
+        };
+        if (options.timing) {
+            session->OnMoveSent = [](PlayerColour colour, std::int32_t number) {
+                std::cout << "sent-move " << colour << ' ' << number << ' '
+                          << MonotonicMicroseconds() << std::endl;
+            };
+        }
+        session->OnMoveArrived = [&](const QByteArray& message) {
+            if (options.timing) {
+                std::cout << "got-move " << message.sliced(5).replace('+', ' ').toStdString() << ' '
+                          << MonotonicMicroseconds() << std::endl;
+            }
+            const GameMessage move = ReadGameMessage(message);
+            ownMoves += IsColour(game.HumanColour) && move.Value == game.HumanColour;
+        };
+        session->Create(options.host ? 1 : 2, options.port);
+        return session->NetworkMode() != 0;
     };
-    if (options.timing) {
-        session.OnMoveSent = [](PlayerColour colour, std::int32_t number) {
-            std::cout << "sent-move " << colour << ' ' << number << ' ' << MonotonicMicroseconds()
-                      << std::endl;
-        };
-        session.OnMoveArrived = [](const QByteArray& message) {
-            std::cout << "got-move " << message.sliced(5).replace('+', ' ').toStdString() << ' '
-                      << MonotonicMicroseconds() << std::endl;
-        };
-    }
 
     // The seat's own colour moves by the pick of its level, pressed like a person's.
     const std::unique_ptr<PawnChooser> chooser = MakeComputerPlayer(options.level);
+    // A seat that thinks waits that long after each move of its falls due.
+    QElapsedTimer dueSince;
+    const auto thinking = [&] {
+        return options.think > 0 && (!dueSince.isValid() || dueSince.elapsed() < options.think);
+    };
     const auto play = [&] {
         const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
-        if (!silent && session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
-            session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
-            !session.Busy() && !game.GameOver) {
+        if (!silent && !thinking() && session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
+            session->GameStatus() == game.HumanColour && session->PlayerStatus() == 1 &&
+            !session->Busy() && !game.GameOver) {
             game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
                                true);
         }
     };
-    ui.OnMoveDue = play;
+    ui.OnMoveDue = [&] {
+        dueSince.start();
+        play();
+    };
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, play);
     player.start(PlayInterval);
@@ -275,35 +343,34 @@ int main(int argc, char** argv) {
     bool started = false;
     std::map<QString, bool> given;
     ui.OnUsersChanged = [&] {
-        if (!options.host || session.NetworkMode() != 1) {
+        if (!options.host || session->NetworkMode() != 1) {
             return;
         }
-        const UserTable& users = session.Users();
+        const UserTable& users = session->Users();
         for (std::int32_t i = 1; i < users.UserCount; ++i) {
             const QString name = users.Users[static_cast<std::size_t>(i)].NameText();
             const auto wanted = options.give.find(name);
             if (wanted != options.give.end() && !given[name]) {
                 given[name] = true;
-                session.ColourClick(i + 1, wanted->second);
+                session->ColourClick(i + 1, wanted->second);
             }
         }
         if (!started && users.UserCount >= options.startWith) {
             started = true;
-            session.NewGameClick();
+            session->NewGameClick();
         }
     };
 
-    session.Create(options.host ? 1 : 2, options.port);
-    if (session.NetworkMode() == 0) {
+    if (!sitDown()) {
         return 1;
     }
     if (options.host) {
-        std::cout << "port " << session.ListeningPort() << std::endl;
-        session.ColourClick(1, options.colour);
+        std::cout << "port " << session->ListeningPort() << std::endl;
+        session->ColourClick(1, options.colour);
         ui.OnUsersChanged();
     } else {
         for (const QString& line : options.chat) {
-            session.SendChatLine(line);
+            session->SendChatLine(line);
         }
     }
 
@@ -311,13 +378,19 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceEnd;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!game.GameOver || session.InUse()) {
+        if (options.leaveAfterMoves > 0 && !left && ownMoves >= options.leaveAfterMoves &&
+            !session->InUse() && !session->Busy() && !game.GameOver) {
+            left = true;
+            LeaveAndComeBack(options, *session, game, away, sitDown);
+            return;
+        }
+        if (away || !game.GameOver || session->InUse()) {
             return;
         }
         if (!sinceEnd.isValid()) {
             sinceEnd.start();
         }
-        if (!options.host || session.Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
+        if (!options.host || session->Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
             QCoreApplication::exit(0);
         }
     });

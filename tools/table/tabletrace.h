@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/gameobserver.h"
+#include "game/networkposition.h"
 
 #include <ostream>
 
@@ -23,10 +24,9 @@ class TableTrace : public GameObserver {
     }
     void MoveSettled() override {
         out_ << "pos";
-        const std::int32_t greenStart = game_.tools.StartSquare(Green);
         for (const PawnRecord& pawn : game_.tools.Pawns) {
             const std::int32_t square =
-                pawn.state == Track ? (pawn.square - greenStart + 56) % 56 + 1 : pawn.square;
+                pawn.state == Track ? TableSquare(game_.tools, pawn.square) : pawn.square;
             out_ << ' ' << pawn.state << ':' << square;
         }
         out_ << " status";
