@@ -4,8 +4,11 @@
 #include "tests/support/gamefixture.h"
 
 #include <QTemporaryDir>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace pulograd::testing {
@@ -403,6 +406,35 @@ TEST_F(GameFilesTest, AFailedSaveSaysWhyAndTheGameGoesOn) {
     EXPECT_EQ(failures[0],
               "Играта не можа да се запише в „" + chosen + "“: папката не съществува.");
     EXPECT_EQ(game.TurnPhase, 1);
+}
+
+// Files may grow to a few bytes only while the game is saved again, as on a full disk: the save
+// fails and says so, and the game saved before stays whole with nothing left beside it.
+TEST_F(GameFilesTest, ASaveCutShortByAFullDiskKeepsTheGameSavedBefore) {
+    ThrowASix();
+    chosen = (root / "game.pgd").string();
+    files.miSaveClick();
+    ASSERT_TRUE(failures.empty());
+    std::ifstream saved(chosen, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(saved), {}};
+    ASSERT_EQ(before.size(), GameSnapshot::Size);
+
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit kept = limit;
+    limit.rlim_cur = 64;
+    const auto keptHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    files.miSaveClick();
+    setrlimit(RLIMIT_FSIZE, &kept);
+    signal(SIGXFSZ, keptHandler);
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "Играта не можа да се запише в „" + chosen +
+                               "“: записът не можа да завърши, може би дискът е пълен.");
+    std::ifstream after(chosen, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }
 
 TEST_F(GameFilesTest, TheSaveFailureSaysWhatStoodInTheWayInBulgarian) {
