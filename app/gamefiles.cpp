@@ -1,9 +1,8 @@
 #include "app/gamefiles.h"
 
 #include "app/savefailure.h"
+#include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
-
-#include <QSaveFile>
 
 namespace pulograd {
 
@@ -23,21 +22,10 @@ void GameFiles::miSaveClick() {
     if (path.empty()) {
         return;
     }
-    // The record goes to a new file beside the target, which replaces it only once complete.
-    // Unbuffered, so that a write the disk cuts short shows in the count written: a buffered one
-    // fails only in the flush at commit, which Qt 6.4 then commits all the same, truncated.
-    QSaveFile file(QString::fromStdString(path));
     const auto& bytes = game_.CurrentSnapshot.bytes;
-    const auto size = static_cast<qint64>(bytes.size());
-    QFileDevice::FileError failure = QFileDevice::NoError;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure = file.error();
-    } else if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        // A short write sets no error of its own; the unfinished file is discarded.
-        failure = QFileDevice::WriteError;
-    } else if (!file.commit()) {
-        failure = file.error();
-    }
+    const QFileDevice::FileError failure = WriteWholeFile(
+        QString::fromStdString(path), QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<qsizetype>(bytes.size())));
     if (failure != QFileDevice::NoError && reportSaveFailure) {
         reportSaveFailure(SaveFailureMessage(path, failure));
     }

@@ -1,6 +1,7 @@
 #include "app/recordfile.h"
 
 #include "app/savefailure.h"
+#include "app/wholefilewrite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 #include <array>
 #include <cmath>
@@ -234,18 +234,9 @@ RecordFileReading ReadRecordFile(const QString& path) {
 
 std::optional<QString> WriteRecordFile(const QString& path, const PlayerRecord& record) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray bytes = RecordFileBytes(record);
-    // Unbuffered, so that a write the disk cuts short shows in the count written: a buffered
-    // one fails only in the flush at commit, which Qt 6.4 then commits all the same, truncated.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return SaveFailureReason(path, file.error());
-    }
-    if (file.write(bytes) != bytes.size()) {
-        return SaveFailureReason(path, QFileDevice::WriteError);
-    }
-    if (!file.commit()) {
-        return SaveFailureReason(path, file.error());
+    const QFileDevice::FileError failure = WriteWholeFile(path, RecordFileBytes(record));
+    if (failure != QFileDevice::NoError) {
+        return SaveFailureReason(path, failure);
     }
     return std::nullopt;
 }

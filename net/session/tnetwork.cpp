@@ -656,12 +656,8 @@ void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
         TellPosition(connection);
     }
     if (IsColour(givenBack)) {
-        TellComeBack(users_.Users[index].NameText());
-        deadline_.ClearMisses(givenBack);
-        // Back in time for its colour's due move: the whole time, as for any new holder.
-        if (givenBack == gameStatus_ && playerStatus_ == 1 && !busy_) {
-            deadline_.Start(givenBack);
-        }
+        Notice(users_.Users[index].NameText() + ComeBackText);
+        NewHolder(givenBack);
     }
     RefreshUserList();
 }
@@ -679,10 +675,6 @@ PlayerColour TNetwork::ColourToGiveBack(const QByteArray& name) {
 void TNetwork::TellPosition(ConnectionId connection) {
     door_.Send(connection,
                inForce_.ForNewcomer(game_.tools, gameStatus_, playerStatus_, game_.GameOver));
-}
-
-void TNetwork::TellComeBack(const QString& name) {
-    Notice(name + ComeBackText);
 }
 
 void TNetwork::GuestLeft(ConnectionId connection) {
@@ -731,6 +723,13 @@ void TNetwork::SendChatLine(const QString& text) {
     }
 }
 
+void TNetwork::NewHolder(PlayerColour colour) {
+    deadline_.ClearMisses(colour);
+    if (colour == gameStatus_ && playerStatus_ == 1 && !busy_) {
+        deadline_.Start(colour);
+    }
+}
+
 void TNetwork::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     if (mode_ != 1 || userNumber < 1 || userNumber > users_.UserCount || colour < NoColour ||
         colour > Blue) {
@@ -745,11 +744,7 @@ void TNetwork::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     }
     users_.Users[static_cast<std::size_t>(userNumber - 1)].Colour = colour;
     if (colour > NoColour) {
-        deadline_.ClearMisses(colour);
-        // A new holder of the colour to move gets the whole time.
-        if (colour == gameStatus_ && playerStatus_ == 1 && !busy_) {
-            deadline_.Start(colour);
-        }
+        NewHolder(colour);
     }
     UpdateHumanColour();
     SendUsersInfo();

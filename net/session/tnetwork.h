@@ -183,7 +183,9 @@ class TNetwork : public NetworkTable {
     // a person who comes back the colour kept for their name.
     PlayerColour ColourToGiveBack(const QByteArray& name);
     void TellPosition(ConnectionId connection);
-    void TellComeBack(const QString& name);
+    // A person now holds the colour: its missed moves count afresh, and when its move is due the
+    // whole time for it starts.
+    void NewHolder(PlayerColour colour);
     void RunHostTurns();
     void StartNewGame();
     // Work left for when no call is on the stack: a new game asked for meanwhile, or the move of a

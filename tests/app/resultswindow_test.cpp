@@ -3,6 +3,7 @@
 #include "app/recordfile.h"
 #include "app/resultswindow.h"
 #include "app/tfrmmain.h"
+#include "tests/app/quickwindow.h"
 #include "tests/net/widgetinput.h"
 #include "tests/support/gamefixture.h"
 #include "view/tfrmgameover.h"
@@ -17,18 +18,6 @@
 
 namespace pulograd::testing {
 namespace {
-
-const ProgramPictures& Pictures() {
-    static const ProgramPictures pictures = DrawProgramPictures();
-    return pictures;
-}
-
-class QuickWindow : public TfrmMain {
-  public:
-    QuickWindow() : TfrmMain(Pictures()) {}
-    void ProcessEventsFor(std::int32_t) override { ProcessEvents(); }
-    void Sleep(std::int32_t) override {}
-};
 
 // Wins at every level of a game of four, one loss at the normal level, and a game of two.
 PlayerRecord SomeGames() {

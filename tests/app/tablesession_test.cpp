@@ -5,6 +5,7 @@
 #include "net/windows/tfrmclientsettings.h"
 #include "net/windows/tfrmserversettings.h"
 #include "players/computerplayer.h"
+#include "tests/app/quickwindow.h"
 #include "tests/net/loopback.h"
 #include "tests/net/widgetinput.h"
 #include "tools/table/tabletrace.h"
@@ -28,11 +29,6 @@ namespace {
 const QString Loopback = QStringLiteral("127.0.0.1");
 const QString LeaveQuestion = QStringLiteral("Наистина ли желаеш да станеш от масата?");
 const QString NewGameQuestion = QStringLiteral("Сигурен ли си, че желаеш да започнеш нова игра?");
-
-const ProgramPictures& Pictures() {
-    static const ProgramPictures pictures = DrawProgramPictures();
-    return pictures;
-}
 
 // The main window on a clock of its own that its pauses and animation frames move on, so that
 // whole network games run without waiting.

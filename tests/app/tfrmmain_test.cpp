@@ -2,6 +2,7 @@
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
 #include "saves/snapshotfiles.h"
+#include "tests/app/quickwindow.h"
 #include "tests/net/widgetinput.h"
 #include "tests/support/gamefixture.h"
 
@@ -27,19 +28,6 @@
 
 namespace pulograd::testing {
 namespace {
-
-const ProgramPictures& Pictures() {
-    static const ProgramPictures pictures = DrawProgramPictures();
-    return pictures;
-}
-
-// The main window with the game's pauses taken out, so whole computer turns run at once.
-class QuickWindow : public TfrmMain {
-  public:
-    QuickWindow() : TfrmMain(Pictures()) {}
-    void ProcessEventsFor(std::int32_t) override { ProcessEvents(); }
-    void Sleep(std::int32_t) override {}
-};
 
 class MainWindowTest : public ::testing::Test {
   protected:
