@@ -2,11 +2,13 @@
 
 #include "game/boardview.h"
 #include "game/colours.h"
+#include "game/dietumble.h"
 #include "game/gameobservers.h"
 #include "game/gamewindow.h"
 #include "game/networkposition.h"
 #include "game/networktable.h"
 #include "game/random.h"
+#include "game/seatholder.h"
 #include "game/tools.h"
 #include "players/pawnchooser.h"
 #include "saves/gamesnapshot.h"
@@ -26,13 +28,6 @@ inline constexpr std::string_view Throw = "Хвърляй!";
 inline constexpr std::string_view Move = "Мести!";
 inline constexpr std::string_view Pause = "Пауза!";
 } // namespace status
-
-// The die from a draw of 0 to 59999: 1 to 7 by the formula, the one 7 made a 6.
-inline constexpr std::int32_t DieDrawRange = 60000;
-constexpr std::int32_t DieFromDraw(std::int32_t draw) {
-    const std::int32_t value = (draw + 10001) / 10000;
-    return value < 1 ? 1 : value > 6 ? 6 : value;
-}
 
 inline constexpr std::string_view UnreadableFileMessage = "Не мога да разбера какъв е този файл!";
 
@@ -110,6 +105,18 @@ class Game {
     std::int32_t FirstFreeHomeSlot() const;
     // Moves pawn `number` of ColourToMove, for which CanMove holds, and hands the turn on.
     void ExecuteMove(std::int32_t number);
+    // Who picks the colour's pawn. The person here holds HumanColour; at a table the colours
+    // other users hold are picked at their seats; the computer picks every other colour.
+    SeatHolder WhoPicks(PlayerColour colour) const;
+    // Whether pawn `number` of the colour to move may be picked now: the game runs, the colour's
+    // move is due and the pawn can move with the die.
+    bool MayPick(std::int32_t number) const;
+    // The one entry every pick of a pawn ends in, wherever it came from: a pawn press, Space,
+    // the computer, a table message, a tool or a test. A pick that MayPick refuses does nothing.
+    // The local game moves at once. At a table the moves the table runs (while Busy: the host's
+    // computer, a pick the host accepted, the host's move told to a guest) move at once, and
+    // otherwise the local seat's pick is asked of the table.
+    void PickPawn(std::int32_t number);
     void CheckFinished();
 
     // Computer player.
@@ -133,8 +140,6 @@ class Game {
     void NetworkSetUp();
     // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
     void NetworkThrow(std::int32_t value);
-    // Moves pawn `number` of GameStatus, for which CanMove holds, and hands the table's turn on.
-    void NetworkMove(std::int32_t number);
     // The host's automatic pick for GameStatus, by the computer's rules.
     void NetworkComputerTurn();
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
@@ -148,23 +153,16 @@ class Game {
     void NetworkSeatChanged();
 
   private:
-    void GiveTurn(PlayerColour colour, std::int32_t skipped);
     // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.
     PlayerColour MovingColour() const;
     // Walks pawn `number` of MovingColour() with the die, captures, finishes; whether it entered
     // from the yard. The game may be over afterwards.
     bool MovePawn(std::int32_t number);
-    // A colour of a network game finished in a place: the place shows, and the table's game ends
-    // when three colours or all the colours people hold have finished.
-    void NetworkColourFinished(PlayerColour colour, std::int32_t place);
+    // Moves pawn `number` of GameStatus, which MayPick allows, and hands the table's turn on.
+    void NetworkMove(std::int32_t number);
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
     // automatic move has handed it on), or the turn has been handed on (true).
     bool NetworkContinueAfterThrow(PlayerColour colour);
-    // Whether the places given end the table's game: the third place, or every colour a person
-    // holds has finished.
-    bool NetworkGameDecided() const;
-    // The next colour in the ring that still plays; the colour itself when none does.
-    PlayerColour NextNetworkColour(PlayerColour colour) const;
     // The local seat's move input in a network game.
     void NetworkPawnPress(std::int32_t number, bool hit);
     void NetworkSpacePressed();
@@ -178,6 +176,12 @@ class Game {
     void SetStatus(std::string_view text);
     std::string KeepAndEmptyStatus();
     void RedrawDie();
+    // Waits while the game is paused; false when the window closes meanwhile.
+    bool WaitOutPause();
+    // The die's frames for the colour, each face and angle drawn by `tumble`. The table's throw
+    // gives the face the host decided (`settled`), which the last frame shows, and runs to it;
+    // a throw of this computer's own (0) stops at once when the window closes (false).
+    bool TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t settled);
     // Resumes as after a throw of DieValue: the move is due, another throw, or the next colour.
     void ContinueAfterThrow(bool afterTumble);
     // Hands the turn to the next colour, which is to throw.
@@ -186,6 +190,8 @@ class Game {
     void WalkInHomeRow(PawnRecord& pawn);
     void ArriveHome(PawnRecord& pawn);
     void CaptureOn(std::int32_t square);
+    // Whether the places given decide the game for the colours people hold.
+    bool Decided() const;
     void EndGame(bool won);
 
     BoardView& view_;

@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/turnrules.h"
 
 namespace pulograd {
 
@@ -23,6 +24,16 @@ void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
     if (IsColour(colour)) {
         levels_[static_cast<std::size_t>(colour)] = level;
     }
+}
+
+SeatHolder Game::WhoPicks(PlayerColour colour) const {
+    if (IsColour(colour) && colour == HumanColour) {
+        return SeatHolder::PersonHere;
+    }
+    if (ColourToMove == NetworkColour && network_ && network_->HeldByPerson(colour)) {
+        return SeatHolder::PersonAtTable;
+    }
+    return SeatHolder::Computer;
 }
 
 const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
@@ -86,10 +97,6 @@ void Game::ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y) {
 }
 
 void Game::GiveTurn(PlayerColour colour) {
-    GiveTurn(colour, 0);
-}
-
-void Game::GiveTurn(PlayerColour colour, std::int32_t skipped) {
     const PlayerColour previous = ColourToMove;
     ColourToMove = colour;
     if (colour == NetworkColour) {
@@ -117,9 +124,10 @@ void Game::GiveTurn(PlayerColour colour, std::int32_t skipped) {
     } else if (IsColour(colour)) {
         if (tools.Status(colour) != 0) {
             // Colours that finished or do not play are passed over; the human's never is, so the
-            // round ends there. The count only stops a table in which nobody is left to play.
-            if (skipped < 4) {
-                GiveTurn(NextColour(colour), skipped + 1);
+            // round ends there. Nobody is left to play when the ring comes back to this colour.
+            if (const PlayerColour next = NextPlayingColour(tools, colour, HumanColour);
+                next != colour) {
+                GiveTurn(next);
             }
             return;
         }

@@ -1,13 +1,13 @@
 #include "net/session/tnetwork.h"
 
 #include "game/game.h"
+#include "game/moverules.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/guestsocket.h"
 #include "net/sockets/hostsockets.h"
 #include "net/sockets/simpletcpclient.h"
-#include "players/computerplayer.h"
 
 #include <algorithm>
 #include <utility>
@@ -85,9 +85,9 @@ TNetwork::~TNetwork() {
     // press, any other moves the pawn the computer's rules pick.
     if (IsColour(gameStatus_) && IsColour(game_.HumanColour) && !game_.GameOver) {
         // A host may have said so of a colour with nothing to move: that one throws anew.
-        const bool mustMove = playerStatus_ == 1 &&
-                              (gameStatus_ == game_.HumanColour ||
-                               ChooseComputerPawn(game_.tools, gameStatus_, game_.DieValue) != 0);
+        const bool mustMove =
+            playerStatus_ == 1 && (gameStatus_ == game_.HumanColour ||
+                                   AnyPawnCanMove(game_.tools, gameStatus_, game_.DieValue));
         game_.TurnPhase = mustMove ? 1 : 0;
         game_.GiveTurn(gameStatus_);
         if (mustMove && gameStatus_ != game_.HumanColour) {
@@ -324,8 +324,7 @@ void TNetwork::HostThrow() {
     if (mode_ != 1) {
         return;
     }
-    game_.Random.Discard(99);
-    const std::int32_t value = DieFromDraw(game_.Random.RandomInt(DieDrawRange));
+    const std::int32_t value = DrawDieFace(game_.Random);
     inForce_.Thrown(gameStatus_, value);
     Broadcast(WriteZar(value));
     AddLine(QStringLiteral("Send: ") + QString::number(value));
@@ -435,8 +434,7 @@ std::int32_t TNetwork::MoveSeconds() const {
 }
 
 bool TNetwork::IsMovable(PlayerColour colour, std::int32_t number) const {
-    return !game_.GameOver && IsColour(colour) && colour == gameStatus_ && playerStatus_ == 1 &&
-           number >= 1 && number <= 4 && game_.CanMove(game_.tools.Pawn(colour, number));
+    return IsColour(colour) && colour == gameStatus_ && game_.MayPick(number);
 }
 
 void TNetwork::RunMove(std::int32_t number) {
@@ -444,7 +442,7 @@ void TNetwork::RunMove(std::int32_t number) {
     busy_ = true;
     // The person moved in time.
     deadline_.ClearMisses(gameStatus_);
-    game_.NetworkMove(number);
+    game_.PickPawn(number);
     if (game_.GameOver || mode_ != 1) {
         busy_ = false;
     }
@@ -548,7 +546,7 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
         }
         const CallScope scope(*this);
         busy_ = true;
-        game_.NetworkMove(message.Pawn);
+        game_.PickPawn(message.Pawn);
         busy_ = false;
         return true;
     }

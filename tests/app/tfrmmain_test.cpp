@@ -470,7 +470,7 @@ TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitin
     // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
     const auto firstThrow = [](std::uint64_t seed) {
         RandomGenerator random(seed);
-        return NextThrow(random);
+        return SettledThrow(random);
     };
     std::uint64_t seed = 1;
     while (firstThrow(seed) == 6) {

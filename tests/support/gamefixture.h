@@ -48,27 +48,13 @@ class SettleProbe : public GameObserver {
     const HeadlessWindow& window_;
 };
 
-// The value the next throw will settle on, worked out on a copy of the generator by the steps
-// of a throw: the tumble count and base angle, then per tumble a hundred draws and an angle.
-inline std::int32_t NextThrow(RandomGenerator& random) {
-    const std::int32_t tumbles = random.RandomInt(5) + 5;
-    random.RandomInt(9);
-    std::int32_t value = 0;
-    for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
-        random.Discard(99);
-        value = DieFromDraw(random.RandomInt(DieDrawRange));
-        random.RandomInt(60);
-    }
-    return value;
-}
-
 // A seed on which the next throws settle on these values.
 inline std::uint64_t SeedForThrows(const std::vector<std::int32_t>& values) {
     for (std::uint64_t seed = 1;; ++seed) {
         RandomGenerator random(seed);
         bool matches = true;
         for (const std::int32_t value : values) {
-            matches = matches && NextThrow(random) == value;
+            matches = matches && SettledThrow(random) == value;
         }
         if (matches) {
             return seed;

@@ -325,11 +325,8 @@ int main(int argc, char** argv) {
     };
     const auto play = [&] {
         const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
-        if (!silent && !thinking() && session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
-            session->GameStatus() == game.HumanColour && session->PlayerStatus() == 1 &&
-            !session->Busy() && !game.GameOver) {
-            game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
-                               true);
+        if (!silent && !thinking() && game.LocalSeatMustMove() && !session->Busy()) {
+            game.PickPawn(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue));
         }
     };
     ui.OnMoveDue = [&] {
