@@ -49,7 +49,7 @@ TableSession::TableSession(Game& game, GameWindow& window, BoardView& view, QWid
 
 TableSession::~TableSession() {
     if (session_) {
-        session_->OnEnded = nullptr;
+        session_->HandBack();
         session_.reset();
     }
 }
@@ -69,6 +69,7 @@ void TableSession::Open(std::int32_t mode) {
     session_->OnEnded = [this] { Ended(); };
     session_->Create(mode, port_);
     if (session_->NetworkMode() != mode) {
+        session_->HandBack();
         session_.reset();
         return;
     }
@@ -101,6 +102,7 @@ void TableSession::ReleaseWhenIdle() {
         return;
     }
     release_.stop();
+    session_->HandBack();
     session_.reset();
     if (OnSessionChanged) {
         OnSessionChanged(false);

@@ -9,6 +9,7 @@
 #include "game/networktable.h"
 #include "game/random.h"
 #include "game/seatholder.h"
+#include "game/tablegame.h"
 #include "game/tools.h"
 #include "players/pawnchooser.h"
 #include "saves/gamesnapshot.h"
@@ -35,7 +36,7 @@ inline constexpr std::string_view UnreadableFileMessage = "Не мога да р
 // the colour choice to the game-over call. A turn is a chain of nested calls (GiveTurn, ThrowDie,
 // ComputerTurn, ExecuteMove, GiveTurn, ...) that processes window events while it animates; the
 // flags and the colour to move are the guards that keep commands arriving meanwhile harmless.
-class Game {
+class Game : public TableGame {
   public:
     Game(BoardView& view, GameWindow& window);
 
@@ -110,13 +111,13 @@ class Game {
     SeatHolder WhoPicks(PlayerColour colour) const;
     // Whether pawn `number` of the colour to move may be picked now: the game runs, the colour's
     // move is due and the pawn can move with the die.
-    bool MayPick(std::int32_t number) const;
+    bool MayPick(std::int32_t number) const override;
     // The one entry every pick of a pawn ends in, wherever it came from: a pawn press, Space,
     // the computer, a table message, a tool or a test. A pick that MayPick refuses does nothing.
     // The local game moves at once. At a table the moves the table runs (while Busy: the host's
     // computer, a pick the host accepted, the host's move told to a guest) move at once, and
     // otherwise the local seat's pick is asked of the table.
-    void PickPawn(std::int32_t number);
+    void PickPawn(std::int32_t number) override;
     void CheckFinished();
 
     // Computer player.
@@ -135,22 +136,32 @@ class Game {
     // Network play. The table's session, or nullptr; while a network game runs ColourToMove is
     // -1 and the colour to move is the table's GameStatus.
     void SetNetworkTable(NetworkTable* table) { network_ = table; }
+    void JoinTable(NetworkTable& table) override;
+    void LeaveTable(PlayerColour toMove, bool moveDue) override;
+    void DropTable(const NetworkTable& table) override;
+    bool InTableGame() const override { return ColourToMove == NetworkColour; }
+    PlayerColour LocalColour() const override { return HumanColour; }
+    void SetLocalColour(PlayerColour colour) override { HumanColour = colour; }
+    bool IsOver() const override { return GameOver; }
+    bool IsClosing() const override { return Closing; }
+    const Tools& Position() const override { return tools; }
+    std::int32_t DrawHostFace() override { return DrawDieFace(Random); }
     // A network game's first turn: the board turned for the local seat, all four colours in play,
     // every pawn in its yard, no standings, no game over.
-    void NetworkSetUp();
+    void NetworkSetUp() override;
     // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
-    void NetworkThrow(std::int32_t value);
+    void NetworkThrow(std::int32_t value) override;
     // The host's automatic pick for GameStatus, by the computer's rules.
-    void NetworkComputerTurn();
+    void NetworkComputerTurn() override;
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
     bool LocalSeatMustMove() const;
     // A seat that sits down in the middle of a network game, or after its end: the board turned
     // for the local seat's colour and the position put on it at once, without animation. A
     // position whose places have decided the game shows it over.
-    void NetworkShowPosition(const NetworkPosition& position);
+    void NetworkShowPosition(const NetworkPosition& position) override;
     // The local seat's colour changed while a network game runs: the board turns to the new
     // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
-    void NetworkSeatChanged();
+    void NetworkSeatChanged() override;
 
   private:
     // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.

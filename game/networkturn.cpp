@@ -1,10 +1,41 @@
 #include "game/animationpace.h"
 #include "game/game.h"
+#include "game/moverules.h"
 #include "game/turnrules.h"
 
 #include <algorithm>
 
 namespace pulograd {
+
+void Game::JoinTable(NetworkTable& table) {
+    ResetGame(false);
+    GiveTurn(NetworkColour);
+    SetNetworkTable(&table);
+}
+
+void Game::LeaveTable(PlayerColour toMove, bool moveDue) {
+    SetNetworkTable(nullptr);
+    if (!IsColour(toMove) || !IsColour(HumanColour) || GameOver) {
+        ResetGame(false);
+        return;
+    }
+    // A colour that threw at the table and must move keeps that throw: the player's waits for a
+    // press, any other moves the pawn the computer's rules pick. A host may have said so of a
+    // colour with nothing to move: that one throws anew.
+    const bool mustMove =
+        moveDue && (toMove == HumanColour || AnyPawnCanMove(tools, toMove, DieValue));
+    TurnPhase = mustMove ? 1 : 0;
+    GiveTurn(toMove);
+    if (mustMove && toMove != HumanColour) {
+        ComputerTurn();
+    }
+}
+
+void Game::DropTable(const NetworkTable& table) {
+    if (network_ == &table) {
+        network_ = nullptr;
+    }
+}
 
 void Game::NetworkSetUp() {
     view_.ResetBoardView();

@@ -284,6 +284,9 @@ int main(int argc, char** argv) {
     bool away = false;
     std::int32_t ownMoves = 0;
     const auto sitDown = [&] {
+        if (session) {
+            session->HandBack();
+        }
         session = std::make_unique<TNetwork>(game, ui);
         session->SetMoveSeconds(options.moveSeconds);
         // Every move the host's computer makes for a person whose time ran out, and how late.
@@ -393,6 +396,7 @@ int main(int argc, char** argv) {
     });
     watch.start(10);
     const int code = application.exec();
+    session->HandBack();
     std::cout.flush();
     return ended || ui.failed ? 1 : code;
 }
