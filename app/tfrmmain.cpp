@@ -4,6 +4,7 @@
 #include "app/clientsizing.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
@@ -70,7 +71,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     : QMainWindow(parent), pictures_(pictures), Image_(new SpriteView),
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
-      game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
+      game_(boardView_, *this, MakeComputerPlayer),
+      boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
     setWindowTitle(ProgramTitle);

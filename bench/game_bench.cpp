@@ -16,7 +16,7 @@ namespace {
 struct BenchGame {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
 
     BenchGame() {
         game.FormShow(2026);

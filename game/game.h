@@ -4,15 +4,15 @@
 #include "game/colours.h"
 #include "game/dietumble.h"
 #include "game/gameobservers.h"
+#include "game/gamesnapshot.h"
 #include "game/gamewindow.h"
 #include "game/networkposition.h"
 #include "game/networktable.h"
+#include "game/pawnchooser.h"
 #include "game/random.h"
 #include "game/seatholder.h"
 #include "game/tablegame.h"
 #include "game/tools.h"
-#include "players/pawnchooser.h"
-#include "saves/gamesnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +38,8 @@ inline constexpr std::string_view UnreadableFileMessage = "Не мога да р
 // flags and the colour to move are the guards that keep commands arriving meanwhile harmless.
 class Game : public TableGame {
   public:
-    Game(BoardView& view, GameWindow& window);
+    // The computer's players come from `makeComputer`, one for each level.
+    Game(BoardView& view, GameWindow& window, ComputerFactory makeComputer);
 
     // The tool or test that follows the game; nullptr for none.
     void SetObserver(GameObserver* observer) { observers_.SetTool(observer); }

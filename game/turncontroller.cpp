@@ -9,10 +9,10 @@ constexpr std::int32_t BoardCentre = 275;
 
 } // namespace
 
-Game::Game(BoardView& view, GameWindow& window)
-    : view_(view), window_(window), computers_{MakeComputerPlayer(ComputerLevel::Easy),
-                                               MakeComputerPlayer(ComputerLevel::Normal),
-                                               MakeComputerPlayer(ComputerLevel::Strong)} {
+Game::Game(BoardView& view, GameWindow& window, ComputerFactory makeComputer)
+    : view_(view), window_(window), computers_{makeComputer(ComputerLevel::Easy),
+                                               makeComputer(ComputerLevel::Normal),
+                                               makeComputer(ComputerLevel::Strong)} {
     SetComputerLevel(ComputerLevel::Normal);
 }
 

@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 #include "app/savefailure.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
@@ -34,7 +35,7 @@ std::vector<char> RecordBytes(const GameSnapshot& record) {
 struct NextStart {
     RecordingView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     GameFiles files;
 
     explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {

@@ -1,6 +1,7 @@
 #include "app/bulgarianqt.h"
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/app/quickwindow.h"
 #include "tests/net/widgetinput.h"
@@ -535,7 +536,7 @@ class FirstPaintWatch : public QObject {
 GameSnapshot UselessThrowOfGreen() {
     RecordingView view;
     HeadlessWindow headless;
-    Game recorded(view, headless);
+    Game recorded(view, headless, MakeComputerPlayer);
     recorded.FormShow(1);
     recorded.ImageMouseDown(false, 100, 400);
     recorded.DieFace = 3;

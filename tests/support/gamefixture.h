@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "players/pawnchooser.h"
 #include "tests/support/recordingview.h"
 #include "tools/headless/headlesswindow.h"
 
@@ -67,7 +68,7 @@ class GameFixture : public ::testing::Test {
   protected:
     RecordingView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     SettleProbe probe{game, view, window};
 
     GameFixture() {

@@ -139,7 +139,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     NullBoardView view;
     HeadlessWindow window;
     window.checkedPlayers = options.players;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {

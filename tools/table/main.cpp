@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     NullBoardView view;
     HeadlessWindow window;
     window.onEvents = [] { QCoreApplication::processEvents(); };
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     TableTrace trace(game, std::cout);
     if (options.trace) {
         game.SetObserver(&trace);
