@@ -4,6 +4,7 @@
 #include "app/clientsizing.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
+#include "players/levels.h"
 #include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
@@ -215,15 +216,14 @@ void TfrmMain::BuildMenu() {
     auto* levels = new QActionGroup(this);
     const ComputerLevel stored = StoredComputerLevel();
     game_.SetComputerLevel(stored);
-    for (const auto& [name, caption, level] :
-         {std::tuple{"miEasy", "Лесен", ComputerLevel::Easy},
-          std::tuple{"miNormal", "Нормален", ComputerLevel::Normal},
-          std::tuple{"miStrong", "Силен", ComputerLevel::Strong}}) {
-        QAction* choice = item(computer, name, caption, [this, chosen = level] {
-            game_.SetComputerLevel(chosen);
-            record_.SetComputerLevel(chosen);
-            StoreComputerLevel(chosen);
-        });
+    for (const LevelRow& row : Levels()) {
+        const ComputerLevel level = row.level;
+        QAction* choice = item(computer, std::string(row.menuItem).c_str(),
+                               std::string(row.name).c_str(), [this, chosen = level] {
+                                   game_.SetComputerLevel(chosen);
+                                   record_.SetComputerLevel(chosen);
+                                   StoreComputerLevel(chosen);
+                               });
         choice->setCheckable(true);
         choice->setChecked(level == stored);
         levels->addAction(choice);
@@ -263,7 +263,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    game_.Closing = true;
+    game_.Close();
     tDelay_.stop();
     for (QEventLoop* wait : waits_) {
         wait->quit();

@@ -134,6 +134,47 @@ class Game : public TableGame {
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
     void ApplySnapshot(const GameSnapshot& record);
 
+    // The file commands' guards and their effect on the game. A save applies while a game runs,
+    // on the person's turn, with the record of that turn; a finished game has nothing left to
+    // save, its record still holding the position before the last move.
+    bool SaveApplies() const;
+    // A load applies before a colour is picked, on the person's turn, or once the game is over,
+    // whoever moved last; never while the person's own throw or move is under way.
+    bool LoadApplies() const;
+    // An undo applies on the person's turn with a move to take back; a finished game stays
+    // finished.
+    bool UndoApplies() const;
+    // A record read from a file or kept from the last run becomes the game's and is put on the
+    // board.
+    void Load(const GameSnapshot& record);
+    void Undo();
+    // The window closes: the turn's chain ends promptly and starts nothing new.
+    void Close() { Closing = true; }
+
+    // A position laid out at once, for the tests and benchmarks that start from one rather than
+    // play to it: a pawn's place, a colour's standing, the whole tables, the colour whose move
+    // is due with the number its die shows now (`die`) and the number it threw (`thrown`), and
+    // the turn's state piece by piece.
+    void PutPawn(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square);
+    void PutStanding(PlayerColour colour, std::int32_t standing) {
+        tools.Status(colour) = standing;
+    }
+    void PutTables(const Tools& tables) { tools = tables; }
+    void PutMoveDue(PlayerColour colour, std::int32_t die, std::int32_t thrown);
+    void PutColourToMove(PlayerColour colour) { ColourToMove = colour; }
+    void PutPhase(std::int32_t phase) { TurnPhase = phase; }
+    void PutDieValue(std::int32_t value) { DieValue = value; }
+    // The die as it lies on the board: its face and the colour it was thrown for.
+    void PutDieFace(std::int32_t face, PlayerColour owner) {
+        DieFace = face;
+        DieOwner = owner;
+    }
+    void PutPaused(bool paused) { Paused = paused; }
+    void PutGameOver(bool over) { GameOver = over; }
+    void PutHumanBusy(bool busy) { HumanBusy = busy; }
+    // The generator starts again from `seed`, so that the throws to come are known.
+    void PutSeed(std::uint64_t seed) { Random.Seed(seed); }
+
     // Network play. The table's session, or nullptr; while a network game runs ColourToMove is
     // -1 and the colour to move is the table's GameStatus.
     void SetNetworkTable(NetworkTable* table) { network_ = table; }

@@ -46,6 +46,20 @@ void Game::ExecuteMove(std::int32_t number) {
     }
 }
 
+void Game::PutPawn(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
+    PawnRecord& pawn = tools.Pawn(colour, number);
+    pawn.state = state;
+    pawn.square = square;
+}
+
+void Game::PutMoveDue(PlayerColour colour, std::int32_t die, std::int32_t thrown) {
+    ColourToMove = colour;
+    TurnPhase = 1;
+    DieValue = die;
+    DieFace = thrown;
+    DieOwner = colour;
+}
+
 bool Game::MayPick(std::int32_t number) const {
     const PlayerColour colour = MovingColour();
     const bool due = ColourToMove != NetworkColour ||

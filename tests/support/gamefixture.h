@@ -87,9 +87,7 @@ class GameFixture : public ::testing::Test {
 
     // Sets a pawn's place directly, for positions that would take long to play to.
     void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        PawnRecord& pawn = game.tools.Pawn(colour, number);
-        pawn.state = state;
-        pawn.square = square;
+        game.PutPawn(colour, number, state, square);
     }
 
     // Puts every pawn of the colour into its home slots: 1, 2, 3 and 4.
@@ -103,17 +101,11 @@ class GameFixture : public ::testing::Test {
     // afresh.
     void SetMove(PlayerColour colour, std::int32_t die) {
         view.log.clear();
-        game.ColourToMove = colour;
-        game.TurnPhase = 1;
-        game.DieValue = die;
-        game.DieFace = die;
-        game.DieOwner = colour;
+        game.PutMoveDue(colour, die, die);
     }
 
     // Seeds the generator so that the next throws settle on these values.
-    void RigThrows(const std::vector<std::int32_t>& values) {
-        game.Random.Seed(SeedForThrows(values));
-    }
+    void RigThrows(const std::vector<std::int32_t>& values) { game.PutSeed(SeedForThrows(values)); }
 
     // The view's log up to the moment the first move settled.
     std::vector<std::string> LogUntilSettled(const std::string& prefix) const {

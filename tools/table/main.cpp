@@ -243,7 +243,7 @@ void LeaveAndComeBack(const Options& options, TNetwork& session, Game& game, boo
     }
     QTimer::singleShot(options.comeBackAfter * 1000, [&game, &away, &sitDown] {
         // No local game is played while away: the seat gives up its colour as it goes.
-        game.HumanColour = NoColour;
+        game.SetLocalColour(NoColour);
         std::cout << "coming back" << std::endl;
         if (!sitDown()) {
             QCoreApplication::exit(1);
