@@ -113,9 +113,8 @@ void TableSession::MoveDue() {
     if (!LocalSeatMustMove()) {
         return;
     }
-    waitStart_ = window_.Now();
-    waitInterval_ = Game::FirstReminderAfter;
-    dueAt_ = waitStart_;
+    dueAt_ = window_.Now();
+    reminder_.Restart(dueAt_);
     if (!game_.Paused) {
         window_.SetStatusText(PromptText());
     }
@@ -130,8 +129,7 @@ void TableSession::PromptTick() {
     }
     // As in the game on one computer, the reminder starts afresh once the pause is over.
     if (game_.Paused) {
-        waitStart_ = window_.Now();
-        waitInterval_ = Game::FirstReminderAfter;
+        reminder_.Restart(window_.Now());
         return;
     }
     // While the move runs the prompt has done its work.
@@ -140,10 +138,10 @@ void TableSession::PromptTick() {
         window_.SetStatusText(text);
     }
     if (session_->Busy()) {
-        waitStart_ = window_.Now();
+        reminder_.PutOff(window_.Now());
         return;
     }
-    if (Game::ReminderDue(window_.Now(), waitStart_, waitInterval_)) {
+    if (reminder_.Due(window_.Now())) {
         view_.PlayCue(4, true);
     }
 }

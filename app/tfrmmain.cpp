@@ -169,12 +169,14 @@ void TfrmMain::BuildMenu() {
     miPlayers_ = gameMenu->addMenu(QStringLiteral("Брой играчи"));
     miPlayers_->setObjectName(QStringLiteral("miPlayers"));
     auto* counts = new QActionGroup(this);
-    for (const auto& [name, caption] :
-         {std::pair{"mi2", "Двойка"}, std::pair{"mi3", "Тройка"}, std::pair{"mi4", "Каре"}}) {
+    for (const auto& [name, caption, players] :
+         {std::tuple{"mi2", "Двойка", 2}, std::tuple{"mi3", "Тройка", 3},
+          std::tuple{"mi4", "Каре", 4}}) {
         QAction* count = item(miPlayers_, name, caption, [] {});
         count->setCheckable(true);
-        count->setChecked(std::string_view(name) == "mi4");
+        count->setChecked(players == 4);
         counts->addAction(count);
+        miCounts_[static_cast<std::size_t>(players - 2)] = count;
     }
     item(miPlayers_, "N6", "Отборно...", [] {})->setEnabled(false);
     miNetwork_ = gameMenu->addMenu(QStringLiteral("В мрежа"));
@@ -187,12 +189,12 @@ void TfrmMain::BuildMenu() {
     QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
     // does not start before a colour is picked.
-    QAction* pause = item(helper, "miPause", "П-ш пауза", [this] {
+    miPause_ = item(helper, "miPause", "П-ш пауза", [this] {
         game_.miPauseClick();
         SetPauseChecked(game_.Paused);
     });
-    pause->setCheckable(true);
-    pause->setShortcut(Qt::Key_F12);
+    miPause_->setCheckable(true);
+    miPause_->setShortcut(Qt::Key_F12);
     item(helper, "miUndo", "Ооопс! Дай назад", [this] {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
@@ -411,15 +413,14 @@ void TfrmMain::ResetLabels() {
 }
 
 std::int32_t TfrmMain::CheckedPlayerCount() const {
-    if (MenuItem("mi2")->isChecked()) {
+    if (miCounts_[0]->isChecked()) {
         return 2;
     }
-    return MenuItem("mi3")->isChecked() ? 3 : 4;
+    return miCounts_[1]->isChecked() ? 3 : 4;
 }
 
 void TfrmMain::CheckPlayerCount(std::int32_t count) {
-    const char* name = count == 2 ? "mi2" : count == 3 ? "mi3" : "mi4";
-    MenuItem(name)->setChecked(true);
+    miCounts_[static_cast<std::size_t>(count == 2 || count == 3 ? count - 2 : 2)]->setChecked(true);
 }
 
 void TfrmMain::SetPlayersMenuEnabled(bool enabled) {
@@ -427,7 +428,7 @@ void TfrmMain::SetPlayersMenuEnabled(bool enabled) {
 }
 
 void TfrmMain::SetPauseChecked(bool checked) {
-    MenuItem("miPause")->setChecked(checked);
+    miPause_->setChecked(checked);
 }
 
 void TfrmMain::StartReminderTimer() {

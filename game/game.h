@@ -10,6 +10,7 @@
 #include "game/networktable.h"
 #include "game/pawnchooser.h"
 #include "game/random.h"
+#include "game/reminder.h"
 #include "game/seatholder.h"
 #include "game/tablegame.h"
 #include "game/tools.h"
@@ -68,17 +69,12 @@ class Game : public TableGame {
     bool HumanBusy = false;
     bool Closing = false;
     bool ResizeAllowed = false;
-    std::int64_t WaitStart = 0;
-    std::int64_t WaitInterval = FirstReminderAfter;
     GameSnapshot CurrentSnapshot;
     GameSnapshot UndoSnapshot;
     RandomGenerator Random;
 
-    static constexpr std::int64_t FirstReminderAfter = 4000;
-    static constexpr std::int64_t ReminderGrowth = 10000;
-    // Whether a player waiting since `waitStart` is due the reminder chime at `now`: more than
-    // `waitInterval` has passed. When it is, the next wait starts now, ReminderGrowth longer.
-    static bool ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval);
+    static constexpr std::int64_t FirstReminderAfter = Reminder::FirstAfter;
+    static constexpr std::int64_t ReminderGrowth = Reminder::Growth;
 
     // Turn controller.
     void FormShow(std::uint64_t seed);
@@ -257,6 +253,7 @@ class Game : public TableGame {
     std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
     std::array<ComputerLevel, 5> levels_{};
     std::string pausedStatusText_;
+    Reminder reminder_;
 };
 
 } // namespace pulograd

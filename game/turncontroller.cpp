@@ -44,7 +44,7 @@ const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);
-    WaitInterval = FirstReminderAfter;
+    reminder_ = Reminder();
     CurrentSnapshot.Clear();
     UndoSnapshot.Clear();
     Paused = false;
@@ -224,8 +224,7 @@ void Game::ResetGame(bool guarded) {
 
 void Game::RestartReminder() {
     window_.StopReminderTimer();
-    WaitStart = window_.Now();
-    WaitInterval = FirstReminderAfter;
+    reminder_.Restart(window_.Now());
     window_.StartReminderTimer();
 }
 
@@ -237,19 +236,10 @@ void Game::tDelayTimer() {
     if (ColourToMove != HumanColour || Paused) {
         return;
     }
-    if (ReminderDue(window_.Now(), WaitStart, WaitInterval)) {
+    if (reminder_.Due(window_.Now())) {
         view_.PlayCue(4, true);
     }
     window_.StartReminderTimer();
-}
-
-bool Game::ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval) {
-    if (now - waitStart <= waitInterval) {
-        return false;
-    }
-    waitStart = now;
-    waitInterval += ReminderGrowth;
-    return true;
 }
 
 void Game::miNewGameClick() {

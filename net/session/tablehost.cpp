@@ -407,6 +407,10 @@ void TableHost::GuestLeft(ConnectionId connection) {
     --users.UserCount;
     users.Users[static_cast<std::size_t>(users.UserCount)] = UserRecord();
     userConnections_[static_cast<std::size_t>(users.UserCount)] = 0;
+    UsersChanged();
+}
+
+void TableHost::UsersChanged() {
     SendUsersInfo();
     session_.RefreshUserList();
     if (session_.activeCalls_ == 0) {
@@ -438,11 +442,7 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
         NewHolder(colour);
     }
     session_.UpdateHumanColour();
-    SendUsersInfo();
-    session_.RefreshUserList();
-    if (session_.activeCalls_ == 0) {
-        session_.Settle();
-    }
+    UsersChanged();
 }
 
 } // namespace pulograd

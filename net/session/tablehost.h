@@ -79,6 +79,9 @@ class TableHost {
     // A person now holds the colour: its missed moves count afresh, and when its move is due the
     // whole time for it starts.
     void NewHolder(PlayerColour colour);
+    // Who sits where changed: every seat and the user list are told, and what the change leaves
+    // to do (a colour to move for) is done once no call runs.
+    void UsersChanged();
     void RunHostTurns();
     void StartNewGame();
     // The person holding the colour to move let the time run out: every seat is told, and after
