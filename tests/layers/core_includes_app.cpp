@@ -1,2 +1,2 @@
 // Must not compile: the game sees nothing of the main window's room.
-#include "app/playerrecord.h"
+#include "app/recordkeeper.h"
