@@ -57,7 +57,9 @@ class TableHost {
     void Handle(ConnectionId from, const QByteArray& message);
     void Settle();
 
+    // The host's throw for the colour to move: sent to the table, shown and played.
     void HostThrow();
+    // Hands one complete message to every guest that has joined.
     void Broadcast(const QByteArray& message);
     void SendUsersInfo();
     void SendGameStatus();

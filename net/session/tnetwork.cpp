@@ -154,12 +154,6 @@ void TNetwork::SetPlayerStatus(std::int32_t value) {
     }
 }
 
-void TNetwork::HostThrow() {
-    if (mode_ == 1) {
-        host_->HostThrow();
-    }
-}
-
 void TNetwork::NewGameClick() {
     if (mode_ == 1) {
         host_->NewGameClick();
@@ -237,30 +231,6 @@ std::uint16_t TNetwork::ListeningPort() const {
 
 std::int32_t TNetwork::UserOf(ConnectionId connection) const {
     return host_->UserOf(connection);
-}
-
-void TNetwork::Broadcast(const QByteArray& message) {
-    if (mode_ == 1) {
-        host_->Broadcast(message);
-    }
-}
-
-void TNetwork::SendUsersInfo() {
-    if (mode_ == 1) {
-        host_->SendUsersInfo();
-    }
-}
-
-void TNetwork::SendGameStatus() {
-    if (mode_ == 1) {
-        host_->SendGameStatus();
-    }
-}
-
-void TNetwork::SendPlayerStatus() {
-    if (mode_ == 1) {
-        host_->SendPlayerStatus();
-    }
 }
 
 void TNetwork::ColourClick(std::int32_t userNumber, PlayerColour colour) {

@@ -107,13 +107,7 @@ class TNetwork : public NetworkTable {
     void MoveStarting(PlayerColour colour, std::int32_t number) override;
     void RequestMove(std::int32_t number) override;
 
-    // The host's throw for the colour to move: sent to the table, shown and played.
-    void HostThrow();
-    // Hands one complete message to every guest that has joined.
-    void Broadcast(const QByteArray& message);
-    void SendUsersInfo();
-    void SendGameStatus();
-    void SendPlayerStatus();
+    // A line in the chat window's memo, and the user list shown afresh.
     void AddLine(const QString& line);
     void RefreshUserList();
 
