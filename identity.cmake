@@ -2,7 +2,7 @@
 # entry and the icon) and the addresses that the desktop entry, the software-centre entry, the
 # About window and the package name. The domain and the code-hosting organisation are not yet
 # registered; until they are, these are the names the project will take.
-set(PULOGRAD_APP_ID org.pulograd.Pulograd)
+set(PULOGRAD_APP_ID org.pulograd.pulograd)
 set(PULOGRAD_TEAM_NAME "Pulograd team")
 set(PULOGRAD_TEAM_MAIL team@pulograd.org)
 set(PULOGRAD_SUPPORT_MAIL support@pulograd.org)
