@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 install_missing_test_packages
 out="$PULOGRAD_BUILD/package"
 mkdir -p "$out"
-DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
     "$PULOGRAD_ROOT/scripts/make-deb.sh" "$out" -Pnocheck
 version=$(dpkg-parsechangelog -l "$PULOGRAD_ROOT/debian/changelog" -S Version)
 echo "$out/pulograd_${version}_$(dpkg --print-architecture).deb"

@@ -109,7 +109,7 @@ if grep -q '^ Stack clash protection: no' "$out/hardening.txt"; then
 fi
 
 # lintian warns that it runs as root, on its standard error; only its findings count.
-lintian --pedantic --info --display-experimental --fail-on error,warning \
+lintian --pedantic --display-info --display-experimental --fail-on error,warning \
     "$deb" "$dbgsym" "$dsc" >"$out/lintian.txt" 2>"$out/lintian-errors.txt" ||
     fail "lintian: $(cat "$out/lintian.txt" "$out/lintian-errors.txt")"
 echo "packages of $deb hold the game"
