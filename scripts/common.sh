@@ -27,14 +27,12 @@ as_root() {
     fi
 }
 
-# Installs the packages named as arguments (by default what building and playing needs), those
-# not yet installed.
+# Installs what building and playing needs and any other packages named as arguments, those not
+# yet installed.
 install_missing_packages() {
-    local wanted=("$@")
-    [ ${#wanted[@]} -eq 0 ] && wanted=("${PULOGRAD_PACKAGES[@]}")
     local missing=()
     local pkg
-    for pkg in "${wanted[@]}"; do
+    for pkg in "${PULOGRAD_PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
@@ -49,8 +47,9 @@ install_missing_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The same with what the tests add, and any other packages named as arguments.
 install_missing_test_packages() {
-    install_missing_packages "${PULOGRAD_PACKAGES[@]}" "${PULOGRAD_TEST_PACKAGES[@]}"
+    install_missing_packages "${PULOGRAD_TEST_PACKAGES[@]}" "$@"
 }
 
 # The compiler and linker flags Debian builds its packages with, every hardening item included
