@@ -1,6 +1,7 @@
 #!/bin/sh
 # The screenshots tool makes every picture the software-centre entry names, as PNG pictures at
 # twice the window's pixels, and the game's picture shows a game under way, not the opening board.
+# The folders it plays the game in are its own and gone when it ends.
 #
 # check_screenshots.sh TOOL METAINFO WORKDIR
 set -eu
@@ -29,6 +30,7 @@ for name in $names; do
     [ "$(od -An -c -j1 -N3 "$shot" | tr -d ' ')" = PNG ] || fail "$name is not a PNG picture"
     [ "$(png_width "$shot")" -ge 1000 ] || fail "$name is only $(png_width "$shot") pixels wide"
 done
+[ -z "$(ls -A "$work/tmp")" ] || fail "the tool left its folders behind: $(ls -A "$work/tmp")"
 if cmp -s "$work/shots/start.png" "$work/shots/game.png"; then
     fail "the game's screenshot shows the opening board"
 fi

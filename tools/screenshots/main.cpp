@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -27,12 +28,16 @@ class QuickWindow : public pulograd::TfrmMain {
     void Sleep(std::int32_t) override {}
 };
 
-// Points HOME into a fresh folder under the temporary folder, before the toolkit reads it.
-bool UseOwnHome() {
+// Points HOME into a fresh folder under the temporary folder, before the toolkit reads it, and
+// gives the folder's path; empty when it cannot be made.
+std::string UseOwnHome() {
     const char* temporary = std::getenv("TMPDIR");
     std::string pattern =
         std::string(temporary && *temporary ? temporary : "/tmp") + "/pulograd-screenshots-XXXXXX";
-    return mkdtemp(pattern.data()) && setenv("HOME", pattern.c_str(), 1) == 0;
+    if (!mkdtemp(pattern.data()) || setenv("HOME", pattern.c_str(), 1) != 0) {
+        return {};
+    }
+    return pattern;
 }
 
 // The XDG folders and TMPDIR, inside that home.
@@ -91,18 +96,7 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pulograd-screenshots OUTDIR\n");
-        return 2;
-    }
-    if (!UseOwnHome()) {
-        std::fprintf(stderr, "pulograd-screenshots: cannot make a folder of its own\n");
-        return 1;
-    }
-    PointFoldersIntoHome();
+int MakeScreenshots(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
@@ -131,4 +125,23 @@ int main(int argc, char** argv) {
     rules.show();
     saved = Save(rules, folder, QStringLiteral("rules.png")) && saved;
     return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pulograd-screenshots OUTDIR\n");
+        return 2;
+    }
+    const std::string home = UseOwnHome();
+    if (home.empty()) {
+        std::fprintf(stderr, "pulograd-screenshots: cannot make a folder of its own\n");
+        return 1;
+    }
+    PointFoldersIntoHome();
+    const int result = MakeScreenshots(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return result;
 }
