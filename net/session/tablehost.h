@@ -31,7 +31,8 @@ class TableHost {
     TableHost(const TableHost&) = delete;
     TableHost& operator=(const TableHost&) = delete;
 
-    // Listens on `port` and opens the table the dialog asked for; false when nothing opened.
+    // Listens on `port` and opens the table the dialog asked for; nothing opens when the dialog
+    // is cancelled or the port cannot be had.
     void Create(std::uint16_t port);
     void Open(const TableSettings& settings, std::unique_ptr<HostLink> link);
     // The door and every connection close; the time for a move stops.
