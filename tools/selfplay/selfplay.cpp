@@ -110,6 +110,7 @@ class SelfPlayObserver : public GameObserver {
     std::int64_t movesInGame_ = 0;
 };
 
+// The strong level as it first played, to measure today's against.
 class PreviousStrongPlayer : public PawnChooser {
   public:
     std::int32_t ChoosePawn(const Tools& tools, PlayerColour colour,
@@ -150,10 +151,11 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     NullBoardView view;
     HeadlessWindow window;
     window.checkedPlayers = options.players;
+    // Before the game, which keeps it for the colours it plays.
+    const PreviousStrongPlayer previousStrong;
     Game game(view, window);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
-    const PreviousStrongPlayer previousStrong;
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         const auto seat = static_cast<std::size_t>(colour);
         game.SetComputerLevel(colour, options.levels[seat]);
