@@ -35,11 +35,14 @@ struct StrongWeights {
 
 // The weights were tuned by self-play against the normal computer, one weight at a time over a
 // grid (yard cost 0-25, idle cost 0-20, danger 0-2, exposure 0-1, lead scale 10-50), each setting
-// playing 1,200 to 3,600 games from the same six seeds so that settings meet the same throws, in
-// four colours with "Силен" in seat 3 and in two colours from seats 1 and 3. Two colours want the
-// entry most: with one opponent a six left unused for a new pawn is the largest loss there is.
-// Three colours play best with the four-colour weights.
-constexpr StrongWeights TwoColourWeights{16.0, 12.0, 0.5, 0.5, 25.0};
+// playing 1,200 to 3,600 games from the same six seeds, in four colours with "Силен" in seat 3
+// and in two colours from seats 1 and 3; the best two-colour settings were then played again,
+// 6,000 games each from six other seeds. Settings within about one point of each other are alike
+// at these sizes. Two colours want the entry most: with one opponent a six left unused for a new
+// pawn is the largest loss there is. In four colours the danger and the exposure matter most:
+// leaving out the danger cost eight points of first places at the first settings tried, and the
+// exposure added about five. Three colours play best with the four-colour weights.
+constexpr StrongWeights TwoColourWeights{20.0, 12.0, 0.5, 0.5, 35.0};
 constexpr StrongWeights ManyColourWeights{8.0, 0.0, 1.0, 0.7, 25.0};
 
 // The throws looked at after the move: every face of each, the colour's own throws answered by
