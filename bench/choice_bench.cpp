@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace pulograd {
@@ -35,6 +36,13 @@ Tools NewGame(std::int32_t players) {
     tools.Geometry.BuildBoardGeometry(0);
     tools.ColourStatus = {0, 0, players == 4 ? 0 : -1, 0, players == 2 ? -1 : 0};
     return tools;
+}
+
+// The processor time this thread has used, which a busy machine's other work does not swell.
+double ThreadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 PlayerColour NextPlaying(const Tools& tools, PlayerColour colour) {
@@ -81,23 +89,30 @@ void BM_ComputerChoiceOverPositions(benchmark::State& state) {
         MakeComputerPlayer(static_cast<ComputerLevel>(state.range(0)));
     double totalMicroseconds = 0;
     double worstMicroseconds = 0;
+    double worstProcessorMicroseconds = 0;
     std::int64_t picks = 0;
     for (auto _ : state) {
         for (const Position& position : positions) {
+            const double processorStarted = ThreadMicroseconds();
             const auto started = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(
                 computer->ChoosePawn(position.tools, position.colour, position.die));
             const double microseconds = std::chrono::duration<double, std::micro>(
                                             std::chrono::steady_clock::now() - started)
                                             .count();
+            const double processor = ThreadMicroseconds() - processorStarted;
             totalMicroseconds += microseconds;
             worstMicroseconds = std::max(worstMicroseconds, microseconds);
+            worstProcessorMicroseconds = std::max(worstProcessorMicroseconds, processor);
             ++picks;
         }
     }
     state.counters["positions"] = static_cast<double>(positions.size());
     state.counters["mean_us"] = totalMicroseconds / static_cast<double>(picks);
+    // The slowest pick by the clock, which another process taking the processor lengthens, and
+    // by this thread's processor time, which it does not.
     state.counters["worst_us"] = worstMicroseconds;
+    state.counters["worst_cpu_us"] = worstProcessorMicroseconds;
 }
 BENCHMARK(BM_ComputerChoiceOverPositions)
     ->ArgName("level")
