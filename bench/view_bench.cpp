@@ -1,6 +1,7 @@
 // Speed of the board view's frames, each painted into an offscreen picture of the real size.
 
 #include "tools/render/positionrender.h"
+#include "view/art/programart.h"
 #include "view/programpictures.h"
 #include "view/spritedrawing.h"
 
@@ -94,6 +95,16 @@ void BM_DrawPictureLists(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawPictureLists)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
+
+// The title picture, the only one drawn before the first window shows, at ratio 1 and 2.
+void BM_TitlePicture(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    for (auto _ : state) {
+        const QImage title = art::TitlePicture(resolution);
+        benchmark::DoNotOptimize(title.constBits());
+    }
+}
+BENCHMARK(BM_TitlePicture)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_DieFrame(benchmark::State& state) {
     BenchBoard board;

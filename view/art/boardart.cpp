@@ -318,9 +318,10 @@ QImage BoardPicture(double resolution) {
         turn.translate(-Middle, -Middle);
         raised.addPath(turn.map(yards[static_cast<std::size_t>(seat)]));
     }
-    painter.drawImage(
-        0, 0,
-        softShadow({BoardSize, BoardSize}, raised, QColor(60, 30, 0, 110), 3, {}, resolution));
+    // The shadow is soft enough to be blurred at the board's own size and stretched: a blur over
+    // every device pixel of a large, dense board would cost more than the rest of the board.
+    painter.drawImage(QRectF(0, 0, BoardSize, BoardSize),
+                      softShadow({BoardSize, BoardSize}, raised, QColor(60, 30, 0, 110), 3, {}));
 
     for (int seat = 0; seat < 4; ++seat) {
         const auto s = static_cast<std::size_t>(seat);
