@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -165,7 +166,10 @@ class ResizeProbe {
 void StartAgainWithTheClock(char** argv) {
     const std::string started = std::to_string(MonotonicNanoseconds());
     setenv(StartedVariable, started.c_str(), 1);
-    execv("/proc/self/exe", argv);
+    // By its own path, so that it keeps its name in the process list.
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    execv(failed ? "/proc/self/exe" : self.c_str(), argv);
     std::fprintf(stderr, "pulograd-probe: cannot start again: %s\n", std::strerror(errno));
     std::exit(1);
 }
