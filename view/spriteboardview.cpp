@@ -14,6 +14,8 @@ constexpr double BoardTurnCentre = 274.5;
 constexpr double MaskTurnCentre = 18.0;
 constexpr std::int32_t BoardTurnStep = 25;
 constexpr std::int32_t CaptureFrameStep = 20;
+// The most device pixels to the board pixel that a board-turn frame on the way is turned from.
+constexpr double TurningResolution = 2.0;
 // A hint's light swells and fades this many times, each in this many milliseconds, then goes;
 // its steps come at the frame interval.
 constexpr int HintPulses = 3;
@@ -92,6 +94,7 @@ void SpriteBoardView::SetResolution(double resolution) {
 void SpriteBoardView::UsePictures(double resolution, PictureLists pictures) {
     resolution_ = resolution;
     pictures_ = std::move(pictures);
+    turningBoard_ = QImage();
     for (const auto& [layer, look] : looks_) {
         SpriteLayer& sprite = *const_cast<SpriteLayer*>(layer);
         const SpriteLayer kept = sprite;
@@ -122,9 +125,24 @@ void SpriteBoardView::BoardTurnFrame(std::int32_t angle) {
     BoardFrame(angle, true);
 }
 
+const QImage& SpriteBoardView::TurningBoard() {
+    // On a large, dense board a turn from every pixel takes longer than a frame stays on screen,
+    // and a turning board shows no finer detail than this. The frame that stays has every pixel.
+    const QImage& board = pictures_.blAlpha[0];
+    if (board.devicePixelRatio() <= TurningResolution) {
+        return board;
+    }
+    if (turningBoard_.isNull()) {
+        const int side = static_cast<int>(std::lround(BoardSize * TurningResolution));
+        turningBoard_ = board.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        turningBoard_.setDevicePixelRatio(TurningResolution);
+    }
+    return turningBoard_;
+}
+
 void SpriteBoardView::BoardFrame(std::int32_t angle, bool turning) {
     Show(*boardLayer_, [this, angle, turning](SpriteLayer& board) {
-        board.SetImage(pictures_.blAlpha[0]);
+        board.SetImage(turning ? TurningBoard() : pictures_.blAlpha[0]);
         board.SetLocation(0, 0, BoardSize, BoardSize);
         board.paintedTurn = 0;
         if (turning) {

@@ -85,6 +85,8 @@ class SpriteBoardView : public BoardView {
     // Gives every sprite its picture again from pictures drawn at the resolution.
     void UsePictures(double resolution, PictureLists pictures);
     void ShowUnturnedBoard();
+    // The board picture the frames on the way of a board turn are turned from.
+    const QImage& TurningBoard();
     // The board turned by the angle, from the picture for frames on the way or the whole one.
     void BoardFrame(std::int32_t angle, bool turning);
     void FreeSprite(SpriteLayer*& sprite);
@@ -93,6 +95,8 @@ class SpriteBoardView : public BoardView {
 
     SpriteView& view_;
     PictureLists pictures_;
+    // Made when a turn first needs it, from the board picture in use.
+    QImage turningBoard_;
     std::unique_ptr<PictureDrawer> drawer_;
     double resolution_;
     std::unordered_map<const SpriteLayer*, Look> looks_;
