@@ -1,8 +1,17 @@
 #include "view/picturedrawer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 namespace pulograd {
+
+namespace {
+
+// How much the worker yields to the rest of the program, as the system's niceness counts it.
+constexpr int WorkerNiceness = 10;
+
+} // namespace
 
 PictureDrawer::PictureDrawer(Draw draw, Done done, double shown)
     : draw_(std::move(draw)), done_(std::move(done)), shown_(shown), wanted_(shown) {}
@@ -23,6 +32,8 @@ void PictureDrawer::Request(double resolution) {
 
 void PictureDrawer::Start(double resolution) {
     worker_ = std::thread([this, draw = draw_, resolution] {
+        // On a busy machine the window's own thread goes first: it is what the player sees move.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
         PictureLists pictures = draw(resolution);
         QMetaObject::invokeMethod(
             this,
