@@ -18,6 +18,16 @@ bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
 // Whether any pawn of the colour has a legal move with the die.
 bool AnyPawnCanMove(const Tools& tools, PlayerColour colour, std::int32_t die);
 
+// Whether a track pawn can be sent home to its yard by a pawn of `mover` landing on it.
+bool CanBeHit(const Tools& tools, const PawnRecord& pawn, PlayerColour mover);
+
+// Whether the square stops `mover`'s pawns from landing on or passing it.
+bool BlocksColour(const Tools& tools, std::int32_t square, PlayerColour mover);
+
+// Puts the pawns a game starts with outside the yard on their start squares: under a quick game
+// each playing colour's first pawn.
+void PlaceStartingPawns(Tools& tools);
+
 // For a track pawn, the square reached with the die; -1 when the walk turns into the home row.
 std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
 

@@ -38,7 +38,11 @@ class TableGame {
     // The host's face for the next throw, drawn from the game's generator.
     virtual std::int32_t DrawHostFace() = 0;
 
-    virtual void NetworkSetUp() = 0;
+    // The house rules this computer's player has chosen, which a table this seat hosts plays by.
+    virtual HouseRules ChosenHouseRules() const = 0;
+
+    // A table game starts afresh, played by `rules`.
+    virtual void NetworkSetUp(HouseRules rules) = 0;
     virtual void NetworkThrow(std::int32_t value) = 0;
     virtual void NetworkComputerTurn() = 0;
     virtual bool MayPick(std::int32_t number) const = 0;

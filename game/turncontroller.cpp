@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/moverules.h"
 #include "game/turnrules.h"
 
 namespace pulograd {
@@ -162,7 +163,19 @@ void Game::SetUpPlayers() {
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         tools.Status(colour) = PlaysInGame(colour, HumanColour, PlayerCount) ? 0 : -1;
     }
+    tools.Rules = chosenRules_;
+    SixesInRow = 0;
     CreatePawnSprites();
+    PlaceStartingPawns();
+}
+
+void Game::PlaceStartingPawns() {
+    pulograd::PlaceStartingPawns(tools);
+    for (const PawnRecord& pawn : tools.Pawns) {
+        if (pawn.state == Track) {
+            view_.DrawPawn(pawn, false);
+        }
+    }
 }
 
 void Game::CreatePawnSprites() {
@@ -224,6 +237,7 @@ void Game::ResetGame(bool guarded) {
         pawn.sprite = NoSprite;
     }
     HumanBusy = false;
+    SixesInRow = 0;
     window_.SetClientArea550();
     SetPhase(-1);
     GiveTurn(NoColour);

@@ -130,7 +130,7 @@ bool TNetwork::GameRunning() const {
 void TNetwork::SetGameStatus(PlayerColour colour) {
     const bool positionShown = guest_->TakePositionShown();
     if (gameStatus_ <= 0 && colour > 0 && !positionShown) {
-        game_.NetworkSetUp();
+        game_.NetworkSetUp(HouseRules{});
         host_->GameSetUp();
         seatChangePending_ = false;
     }

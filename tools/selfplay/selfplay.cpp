@@ -136,6 +136,11 @@ bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& obser
             observer.Fail("the human must move but no pawn can");
             return false;
         }
+        if (!game.MayPick(pawn)) {
+            observer.Fail("the human's level picks pawn " + std::to_string(pawn) +
+                          ", which cannot move");
+            return false;
+        }
         game.PawnMouseDown(pawn, true);
         return true;
     }
@@ -156,6 +161,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     Game game(view, window, MakeComputerPlayer);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
+    game.SetHouseRules(options.rules);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         const auto seat = static_cast<std::size_t>(colour);
         game.SetComputerLevel(colour, options.levels[seat]);
