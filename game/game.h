@@ -196,6 +196,7 @@ class Game : public TableGame {
     // A network game's first turn: the board turned for the local seat, all four colours in play,
     // every pawn in its yard but those the rules start on the track, no standings, no game over.
     void NetworkSetUp(HouseRules rules) override;
+    void SetTableRules(HouseRules rules) override { tools.Rules = rules; }
     // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
     void NetworkThrow(std::int32_t value) override;
     // The host's automatic pick for GameStatus, by the computer's rules.

@@ -119,10 +119,7 @@ bool IsValidSnapshot(const GameSnapshot& record) {
         !std::equal(Signature.begin(), Signature.end(), record.bytes.begin())) {
         return false;
     }
-    if (!HouseRules::FromBits(record.bytes[GameSnapshot::RulesOffset]) || record.SixesInRow() > 3 ||
-        !std::all_of(record.bytes.begin() + GameSnapshot::SixesInRowOffset + 1,
-                     record.bytes.begin() + GameSnapshot::DateTimeOffset,
-                     [](std::uint8_t byte) { return byte == 0; })) {
+    if (!HouseRules::FromBits(record.bytes[GameSnapshot::RulesOffset]) || record.SixesInRow() > 3) {
         return false;
     }
     const std::int32_t players = record.PlayerCount();

@@ -19,7 +19,7 @@ class GameSnapshot {
 
     static constexpr std::size_t SignatureOffset = 0;
     // The bytes between the signature and the date: the house rules' bits (0 for the classic
-    // game, which every older file holds), the sixes thrown in a row this turn, then zeros.
+    // game, which every older file holds) and the sixes thrown in a row this turn.
     static constexpr std::size_t RulesOffset = 73;
     static constexpr std::size_t SixesInRowOffset = 74;
     static constexpr std::size_t DateTimeOffset = 80;
@@ -85,7 +85,7 @@ std::span<const std::uint8_t> SnapshotSignature();
 // Whether a record read from outside may be applied: the signature, a player count of 2-4 and a
 // human colour of 1-4, no value that could send a look-up outside its table (every pawn in its
 // own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3,
-// only known house-rule bits, at most three sixes in a row and zeros in the rest of the gap),
+// only known house-rule bits and at most three sixes in a row),
 // and nothing that would leave a game that cannot go on (a throw without a die, standings of -1
 // on other colours than those the player count leaves out).
 bool IsValidSnapshot(const GameSnapshot& record);

@@ -41,6 +41,8 @@ class TableGame {
     // The house rules this computer's player has chosen, which a table this seat hosts plays by.
     virtual HouseRules ChosenHouseRules() const = 0;
 
+    // The table's game is played by `rules` from now on.
+    virtual void SetTableRules(HouseRules rules) = 0;
     // A table game starts afresh, played by `rules`.
     virtual void NetworkSetUp(HouseRules rules) = 0;
     virtual void NetworkThrow(std::int32_t value) = 0;

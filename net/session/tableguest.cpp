@@ -125,6 +125,16 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.busy_ = false;
         return true;
     }
+    case GameMessage::Kind::Rules:
+        s.tableRules_ = message.Rules;
+        s.game_.SetTableRules(message.Rules);
+        if (!message.Rules.Classic()) {
+            s.AddLine(RulesLine(message.Rules));
+        }
+        link_->Send(WriteRulesConfirmed(message.Rules));
+        return true;
+    case GameMessage::Kind::RulesConfirmed:
+        return true;
     case GameMessage::Kind::Position:
         s.game_.NetworkShowPosition(message.Position);
         positionShown_ = true;
