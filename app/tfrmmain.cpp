@@ -3,6 +3,8 @@
 #include "app/aboutlinks.h"
 #include "app/aboutwindow.h"
 #include "app/clientsizing.h"
+#include "app/houserulesdialog.h"
+#include "app/houserulessetting.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
@@ -141,6 +143,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
     };
 
+    game_.SetHouseRules(StoredHouseRules());
     BuildMenu();
     qApp->installEventFilter(this);
     SetClientArea(BoardPixels, BoardPixels);
@@ -191,6 +194,7 @@ void TfrmMain::BuildMenu() {
     item(miNetwork_, "miClient", "Седни на друга...", [this] { table_.miClientClick(); });
     // Closed while a table is open or joined.
     table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
+    item(gameMenu, "miHouseRules", "Правила на играта...", [this] { miHouseRulesClick(); });
 
     QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
@@ -259,6 +263,14 @@ void TfrmMain::BuildMenu() {
 
 QAction* TfrmMain::MenuItem(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmMain::miHouseRulesClick() {
+    HouseRulesDialog dialog(game_.ChosenHouseRules(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        game_.SetHouseRules(dialog.Rules());
+        StoreHouseRules(dialog.Rules());
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

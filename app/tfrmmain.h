@@ -81,6 +81,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
 
   private:
     void BuildMenu();
+    // "Правила на играта...": the house rules of the next games, kept in the settings.
+    void miHouseRulesClick();
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     void ShowResults();
