@@ -4,6 +4,7 @@
 #include "players/pawnchooser.h"
 #include "players/previousstrongplayer.h"
 #include "tools/headless/headlesswindow.h"
+#include "tools/headless/houserulecheck.h"
 #include "tools/headless/invariants.h"
 #include "tools/headless/nullboardview.h"
 
@@ -48,6 +49,8 @@ class SelfPlayObserver : public GameObserver {
 
     bool RanAway() const { return movesInGame_ > MoveLimitPerGame; }
 
+    void GameStarted() override { Check(rules_.GameStarted(game_.tools)); }
+
     void DieSettled(PlayerColour colour, std::int32_t value) override {
         ++result_.throws;
         if (options_.trace) {
@@ -57,6 +60,7 @@ class SelfPlayObserver : public GameObserver {
             Fail("colour " + std::to_string(colour) + " throws with standing " +
                  std::to_string(game_.tools.Status(colour)));
         }
+        Check(rules_.DieSettled(colour, value));
     }
 
     void MoveStarted(PlayerColour colour, std::int32_t number) override {
@@ -65,6 +69,7 @@ class SelfPlayObserver : public GameObserver {
         if (options_.trace) {
             out_ << "move " << colour << ' ' << number << '\n';
         }
+        Check(rules_.MoveStarted(game_.tools, colour, number));
     }
 
     void MoveSettled() override {
@@ -82,6 +87,7 @@ class SelfPlayObserver : public GameObserver {
         if (const std::string broken = BrokenInvariant(game_.tools); !broken.empty()) {
             Fail(broken);
         }
+        Check(rules_.MoveSettled(game_.tools));
     }
 
     void PlaceGiven(PlayerColour colour, std::int32_t place) override {
@@ -101,6 +107,12 @@ class SelfPlayObserver : public GameObserver {
     }
 
   private:
+    void Check(const std::string& broken) {
+        if (!broken.empty()) {
+            Fail(broken);
+        }
+    }
+
     const Game& game_;
     const SelfPlayOptions& options_;
     SelfPlayResult& result_;
@@ -108,6 +120,7 @@ class SelfPlayObserver : public GameObserver {
     std::ostream& errors_;
     std::int64_t gameNumber_ = 0;
     std::int64_t movesInGame_ = 0;
+    HouseRuleCheck rules_;
 };
 
 // The strong level as it first played, to measure today's against.
