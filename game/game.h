@@ -186,6 +186,8 @@ class Game {
     void WalkInHomeRow(PawnRecord& pawn);
     void ArriveHome(PawnRecord& pawn);
     void CaptureOn(std::int32_t square);
+    // Whether every colour in the game but the human's has finished.
+    bool OnlyHumanStillPlays() const;
     void EndGame(bool won);
 
     BoardView& view_;

@@ -203,7 +203,9 @@ void Game::CheckFinished() {
         return;
     }
     const bool human = colour == HumanColour;
-    if (best == 2 || (best > 0 && human)) {
+    // A human who finishes after another colour, or the last colour but the human's finishing,
+    // decides the game: nothing left to play can change the human's place.
+    if ((human && best > 0) || (!human && OnlyHumanStillPlays())) {
         view_.ShowPlaceNumber(colour, place);
         window_.ProcessEventsFor(PlaceNumberWait);
         EndGame(false);
@@ -213,6 +215,15 @@ void Game::CheckFinished() {
         view_.ShowPlaceNumber(colour, place);
         window_.ProcessEventsFor(PlaceNumberWait);
     }
+}
+
+bool Game::OnlyHumanStillPlays() const {
+    for (PlayerColour other = Red; other <= Blue; ++other) {
+        if (other != HumanColour && tools.Status(other) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Game::EndGame(bool won) {
