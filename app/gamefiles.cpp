@@ -4,11 +4,26 @@
 #include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
 
+#include <unistd.h>
+
 namespace pulograd {
 
-GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirectory)
-    : game_(game), window_(window),
-      autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
+namespace {
+
+// An interrupted write is older than this; a younger file may be another copy's write under way.
+constexpr std::int64_t LeftoverAgeSeconds = 60;
+
+} // namespace
+
+GameFiles::GameFiles(Game& game, GameWindow& window, std::string autosaveDirectory,
+                     std::string oldAutosaveDirectory)
+    : ownedByPlayer([](std::uint32_t owner) { return owner == ::geteuid(); }), game_(game),
+      window_(window), autosaveDirectory_(EnsureTrailingBackslash(std::move(autosaveDirectory))),
+      autosavePath_(autosaveDirectory_ + AutosaveFileName),
+      oldAutosavePath_(oldAutosaveDirectory.empty()
+                           ? std::string()
+                           : EnsureTrailingBackslash(std::move(oldAutosaveDirectory)) +
+                                 AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
     // A finished game has nothing left to save: its record still holds the position before the
@@ -67,9 +82,11 @@ void GameFiles::WriteAutosave() {
         DeleteAutosave();
         return;
     }
-    if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
+    if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty() ||
+        !MakePrivateDirectory(autosaveDirectory_)) {
         return;
     }
+    RemoveWriteLeftovers(autosavePath_, LeftoverAgeSeconds);
     WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot);
 }
 
@@ -79,15 +96,40 @@ void GameFiles::RestoreAutosave() {
     // under the name is left alone and the game starts afresh.
     const bool read = ReadSnapshotFile(autosavePath_, record, false);
     DeleteRegularFile(autosavePath_);
-    if (!read || !IsValidSnapshot(record)) {
+    GameSnapshot old;
+    const bool oldRead = TakeUpOldAutosave(old);
+    if (read && IsValidSnapshot(record)) {
+        game_.CurrentSnapshot = record;
+    } else if (oldRead && IsValidSnapshot(old)) {
+        game_.CurrentSnapshot = old;
+    } else {
         return;
     }
-    game_.CurrentSnapshot = record;
     game_.ApplySnapshot(game_.CurrentSnapshot);
+    if (keptGameResumed) {
+        keptGameResumed();
+    }
+}
+
+bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {
+    if (oldAutosavePath_.empty()) {
+        return false;
+    }
+    // The old folder is shared by every user of the machine: a file under the name that another
+    // user owns is neither read nor touched.
+    std::uint32_t owner = 0;
+    if (!ReadSnapshotFile(oldAutosavePath_, record, false, &owner) || !ownedByPlayer ||
+        !ownedByPlayer(owner)) {
+        return false;
+    }
+    DeleteRegularFile(oldAutosavePath_);
+    return true;
 }
 
 void GameFiles::DeleteAutosave() {
     DeleteRegularFile(autosavePath_);
+    GameSnapshot old;
+    TakeUpOldAutosave(old);
 }
 
 } // namespace pulograd

@@ -71,7 +71,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
-      files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
+      files_(game_, *this, PlayerStateDirectory(), TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));

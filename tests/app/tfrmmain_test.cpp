@@ -548,6 +548,7 @@ GameSnapshot UselessThrowOfGreen() {
 TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
     QuickWindow window;
     const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(MakePrivateDirectory(PlayerStateDirectory()));
     ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
     bool painted = false;
     PlayerColour colourAtFirstPaint = -2;
@@ -575,6 +576,7 @@ TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
 TEST(MainWindowStartTest, AWindowClosedBeforeTheKeptGameIsTakenUpLeavesItForTheNextStart) {
     QuickWindow window;
     const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(MakePrivateDirectory(PlayerStateDirectory()));
     ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
     FirstPaintWatch watch;
     watch.atFirstPaint = [&window] { window.close(); };

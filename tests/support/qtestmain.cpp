@@ -5,14 +5,32 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+
+namespace {
+
+// Every test starts without a game kept by an earlier one's close.
+class KeptGameSweeper : public ::testing::EmptyTestEventListener {
+  public:
+    explicit KeptGameSweeper(std::string stateFolder) : stateFolder_(std::move(stateFolder)) {}
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::error_code ignored;
+        std::filesystem::remove_all(stateFolder_, ignored);
+    }
+
+  private:
+    std::string stateFolder_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The program keeps its autosave in the temporary directory, its settings in the user's
-    // config folder and the player's record in the data folder: the tests get folders of their
-    // own and never touch the user's.
+    // The program keeps its autosave in the state folder, its settings in the user's config
+    // folder and the player's record in the data folder, and once kept the autosave in the
+    // temporary directory: the tests get folders of their own and never touch the user's.
     std::string temporary = "/tmp/pulograd-tests-XXXXXX";
     if (mkdtemp(temporary.data()) == nullptr) {
         return 1;
@@ -20,10 +38,14 @@ int main(int argc, char** argv) {
     setenv("TMPDIR", temporary.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (temporary + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (temporary + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (temporary + "/state").c_str(), 1);
+    setenv("HOME", (temporary + "/home").c_str(), 1);
     int result = 0;
     {
         QApplication application(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            new KeptGameSweeper(temporary + "/state"));
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;
