@@ -1,3 +1,4 @@
+#include "app/placeswindow.h"
 #include "app/recordchart.h"
 #include "app/recordchartview.h"
 #include "app/recordfile.h"
@@ -173,6 +174,7 @@ TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
     game.tools.Pawn(Green, 4).square = 5;
     game.Random.Seed(SeedForThrows({2}));
     OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
+    OnNextModal<PlacesWindow>([](PlacesWindow& places) { places.reject(); });
     QTest::keyClick(&window, Qt::Key_Space);
     QTest::keyClick(&window, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.GameOver && !QApplication::activeModalWidget(); },

@@ -1,6 +1,7 @@
 // Runs the tests that need a Qt application, without a screen unless one is asked for.
 
 #include <QApplication>
+#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,17 +10,24 @@
 
 namespace {
 
-// Every test starts without a game kept by an earlier one's close.
-class KeptGameSweeper : public ::testing::EmptyTestEventListener {
+// Every test starts without a game kept by an earlier one's close and without the choices an
+// earlier one made.
+class KeptStateSweeper : public ::testing::EmptyTestEventListener {
   public:
-    explicit KeptGameSweeper(std::string stateFolder) : stateFolder_(std::move(stateFolder)) {}
+    explicit KeptStateSweeper(std::string folder) : folder_(std::move(folder)) {}
     void OnTestStart(const ::testing::TestInfo&) override {
         std::error_code ignored;
-        std::filesystem::remove_all(stateFolder_, ignored);
+        std::filesystem::remove_all(folder_ + "/state", ignored);
+        std::filesystem::remove_all(folder_ + "/config/Pulograd", ignored);
+        // Qt keeps what it read of a settings file; this empties that too.
+        QSettings settings(QSettings::UserScope, QStringLiteral("Pulograd"),
+                           QStringLiteral("Pulograd"));
+        settings.clear();
+        settings.sync();
     }
 
   private:
-    std::string stateFolder_;
+    std::string folder_;
 };
 
 } // namespace
@@ -44,8 +52,7 @@ int main(int argc, char** argv) {
     {
         QApplication application(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
-        ::testing::UnitTest::GetInstance()->listeners().Append(
-            new KeptGameSweeper(temporary + "/state"));
+        ::testing::UnitTest::GetInstance()->listeners().Append(new KeptStateSweeper(temporary));
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;
