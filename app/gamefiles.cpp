@@ -105,10 +105,10 @@ void GameFiles::RestoreAutosave() {
     } else {
         return;
     }
-    game_.ApplySnapshot(game_.CurrentSnapshot);
-    if (keptGameResumed) {
-        keptGameResumed();
+    if (keptGameResuming) {
+        keptGameResuming();
     }
+    game_.ApplySnapshot(game_.CurrentSnapshot);
 }
 
 bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {

@@ -22,8 +22,9 @@ class GameFiles {
     std::function<std::string()> chooseLoadFile;
     // Tells the player, in a sentence of its own, why a save failed.
     std::function<void(const std::string& message)> reportSaveFailure;
-    // The game kept by the boss key or a close has been taken up: it goes on as the same game.
-    std::function<void()> keptGameResumed;
+    // The game kept by the boss key or a close is about to be taken up: it goes on as the same
+    // game.
+    std::function<void()> keptGameResuming;
     // Whether a file of the user `owner` is the player's own.
     std::function<bool(std::uint32_t owner)> ownedByPlayer;
 

@@ -2,6 +2,7 @@
 
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
+#include "app/filesizelimit.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
@@ -50,6 +51,7 @@ std::optional<int> AnswerWithoutScreen(int argc, char** argv) {
 } // namespace
 
 int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
+    IgnoreFileSizeLimitSignal();
     if (const std::optional<int> answered = AnswerWithoutScreen(argc, argv)) {
         return *answered;
     }

@@ -119,6 +119,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
+    files_.keptGameResuming = [this] { record_.KeptGameResuming(); };
     files_.reportSaveFailure = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
