@@ -368,16 +368,6 @@ void TfrmMain::ScaleLabels(int statusPoints, int colourNamePoints) {
     }
 }
 
-void TfrmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (sizing_ || !shown_) {
-        return;
-    }
-    if (FitBoard(true)) {
-        ProcessEvents();
-    }
-}
-
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
@@ -411,6 +401,15 @@ bool TfrmMain::FitBoard(bool snap) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The board follows its area, which the window's layout may resize after the window itself.
+    // A resize the window asks for itself may arrive inside the request: the board is placed for
+    // it, without asking again.
+    if (watched == boardArea_ && event->type() == QEvent::Resize && shown_) {
+        if (FitBoard(!sizing_) && !sizing_) {
+            ProcessEvents();
+        }
+        return false;
+    }
     if (resumePending_ && watched == Image_ && event->type() == QEvent::Paint) {
         // The next round of events comes after this paint has gone to the screen.
         resumePending_ = false;
