@@ -632,10 +632,7 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
-    // A network game is not kept: the player leaves the table.
-    if (!table_.Session()) {
-        files_.WriteAutosave();
-    }
+    // The close keeps the game, as every close does.
     close();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -131,6 +132,11 @@ TEST_F(ResultsWindowTest, AnEmptyRecordShowsAWelcomeAndNothingToClear) {
     EXPECT_TRUE(results.Chart().Chart().empty);
     EXPECT_EQ(Description(results), QStringLiteral("Още нямаш завършени игри срещу компютъра."));
     EXPECT_FALSE(Find<QPushButton>(results, "clearButton").isEnabled());
+    // One line says which games are not counted, whole in its window.
+    const QLabel& uncounted = Find<QLabel>(results, "uncountedLine");
+    EXPECT_EQ(uncounted.text(), QStringLiteral("Не се броят игрите на маса и тези, в които си "
+                                               "припомнил запис или си върнал ход назад."));
+    EXPECT_TRUE(uncounted.isVisible());
     // The board still takes the player's commands.
     window.game().ImageMouseDown(false, 100, 400);
     EXPECT_EQ(window.game().HumanColour, Green);

@@ -94,6 +94,7 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
+        {"miFullScreen", "На цял екран", QKeySequence(Qt::Key_F11), false, true},
         {"miEasy", "Лесен", {}, false, true},
         {"miNormal", "Нормален", {}, true, true},
         {"miStrong", "Силен", {}, false, true},
