@@ -183,6 +183,30 @@ void TfrmMain::RestoreKeptChoices() {
     CheckPlayerCount(count >= 2 && count <= 4 ? count : 4);
     // Qt's own check puts a window that no screen shows any more back onto one.
     restoreGeometry(KeptSetting(setting::WindowGeometry).toByteArray());
+    FitOnScreen();
+}
+
+void TfrmMain::FitOnScreen() {
+    const QScreen* shown = screen();
+    if (!shown || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    // The window manager's title bar and borders are not known before the window shows.
+    constexpr int FrameAllowance = 48;
+    const QRect room = shown->availableGeometry();
+    const int menuHeight = menuBar()->sizeHint().height();
+    const int side =
+        std::min(room.width() - FrameAllowance / 4, room.height() - menuHeight - FrameAllowance);
+    if (width() > side || height() - menuHeight > side) {
+        SetClientArea(std::max(boardArea_->minimumWidth(), side),
+                      std::max(boardArea_->minimumHeight(), side));
+    }
+    const QPoint at(
+        std::clamp(x(), room.left(),
+                   std::max(room.left(), room.right() + 1 - width() - FrameAllowance / 4)),
+        std::clamp(y(), room.top(),
+                   std::max(room.top(), room.bottom() + 1 - height() - FrameAllowance)));
+    move(at);
 }
 
 TfrmMain::~TfrmMain() {
@@ -326,7 +350,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (light != 255u && boardView_.BoardLayer()) {
         boardView_.ChangeLight(static_cast<std::int32_t>(light - 255u));
     }
-    FitBoard(true);
+    // The window's size stands as it was restored; only the board is fitted to it.
+    FitBoard(false);
     // A kept game may go straight on with computer turns, which hold the thread for seconds: it
     // is taken up once the board has been painted, so that the window never stands blank.
     resumePending_ = true;

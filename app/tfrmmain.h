@@ -98,6 +98,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
     // in its normal state is made square too, when `snap`; a maximised or full-screen one keeps
     // the size the screen gives it. Whether the board was scaled and painted anew.
     bool FitBoard(bool snap);
+    // A window larger than its screen, as a denser screen or a smaller one than the last run's
+    // makes it, is made to fit, its board whole, and its corner is brought onto the screen.
+    void FitOnScreen();
     // The choices kept from the last run: sounds, number of colours, light and the window.
     void RestoreKeptChoices();
     void ScaleLabels(int statusPoints, int colourNamePoints);

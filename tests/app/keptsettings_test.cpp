@@ -73,6 +73,25 @@ TEST(KeptChoicesTest, AWindowLeftOffEveryScreenComesBackOntoOne) {
         << next->frameGeometry().x() << "," << next->frameGeometry().y();
 }
 
+// A window kept larger than the screen it opens on, as on a smaller or denser screen than the last
+// run's, fits on it, its board whole and square.
+TEST(KeptChoicesTest, AWindowLargerThanTheScreenIsMadeToFitIt) {
+    {
+        const auto first = Open();
+        const QSize screen = first->screen()->availableGeometry().size();
+        first->resize(screen.width() * 2, screen.height() * 2);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return first->Image().height() > screen.height(); }, 60000));
+        first->close();
+    }
+    const auto next = Open();
+    const QRect screen = next->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contains(next->geometry()); }, 60000))
+        << next->geometry().x() << "," << next->geometry().y() << " " << next->geometry().width()
+        << "x" << next->geometry().height();
+    EXPECT_EQ(next->Image().width(), next->Image().height());
+}
+
 // A pipe in place of the settings file would hang the start when read; a huge file would be
 // read whole. Neither is read nor written over.
 TEST(KeptChoicesTest, APipeOrAHugeFileInPlaceOfTheSettingsIsLeftAlone) {
