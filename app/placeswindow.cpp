@@ -67,6 +67,8 @@ PlacesWindow::PlacesWindow(const std::vector<FinishingPlace>& places, QWidget* p
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 14);
+    // The window is as large as what it says, no larger.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setSpacing(12);
     auto* heading = new QLabel(QStringLiteral("Местата:"), this);
     QFont headingFont = heading->font();

@@ -38,7 +38,7 @@ namespace {
 constexpr int BoardPixels = 550;
 // Below this the board's places are too small to hit.
 constexpr int LeastBoardSide = 330;
-const QString NextGameStatus = QStringLiteral("Край! Щракни или натисни интервал за нова игра.");
+const QString NextGameStatus = QStringLiteral("Край! Щракни за нова игра.");
 constexpr int ReminderTick = 100;
 // Days from 30 December 1899 to 1 January 1970.
 constexpr double DaysBeforeUnixEpoch = 25569.0;

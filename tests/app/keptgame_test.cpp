@@ -256,7 +256,7 @@ TEST_F(DecidedGameTest, AfterCloseTheStatusLineSaysHowToGoOnAndSpaceOrAClickStar
             Click(*close);
         });
         EXPECT_TRUE(window.game().GameOver);
-        EXPECT_EQ(window.StatusLabel().text(), "Край! Щракни или натисни интервал за нова игра.");
+        EXPECT_EQ(window.StatusLabel().text(), "Край! Щракни за нова игра.");
         input.input();
         EXPECT_FALSE(window.game().GameOver);
         EXPECT_EQ(window.game().ColourToMove, Green);
