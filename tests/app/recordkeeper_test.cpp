@@ -319,12 +319,9 @@ TEST_F(RecordKeeperTest, AKeptGameTakenUpAtTheNextStartCountsWhenItEnds) {
     EXPECT_EQ(three.places[0], 1);
 }
 
-// Runs `work` in a child process and tells how it ended: its exit code, or -signal.
-int InChild(const std::function<int()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(work());
-    }
+// Waits, within a generous limit, for a child process to end; how it ended: its exit code, or
+// -signal.
+int WaitForChild(pid_t child) {
     int status = 0;
     QElapsedTimer waited;
     waited.start();
@@ -337,6 +334,15 @@ int InChild(const std::function<int()>& work) {
         QThread::msleep(5);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Starts `work` in a child process, which exits with what it returns.
+pid_t StartChild(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work());
+    }
+    return child;
 }
 
 TEST_F(RecordKeeperTest, TwoCopiesFinishingGamesAtOnceLoseNone) {
@@ -354,14 +360,12 @@ TEST_F(RecordKeeperTest, TwoCopiesFinishingGamesAtOnceLoseNone) {
         }
         return failed ? 1 : 0;
     };
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::_exit(playGames());
-    }
-    EXPECT_EQ(InChild(playGames), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(first, &status, 0), first);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const pid_t first = StartChild(playGames);
+    const pid_t second = StartChild(playGames);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitForChild(first), 0);
+    EXPECT_EQ(WaitForChild(second), 0);
     EXPECT_EQ(Table(4, ComputerLevel::Normal).games, 2 * GamesEach);
     EXPECT_TRUE(told.isEmpty());
 }
@@ -369,7 +373,7 @@ TEST_F(RecordKeeperTest, TwoCopiesFinishingGamesAtOnceLoseNone) {
 // A write past `ulimit -f` fails and is reported like a full disk; the program goes on.
 TEST_F(RecordKeeperTest, AWritePastTheFileSizeLimitIsReportedAndDoesNotEndTheProgram) {
     const std::string autosave = folder.filePath(QStringLiteral("last.pgd")).toStdString();
-    const int ended = InChild([&] {
+    const pid_t child = StartChild([&] {
         IgnoreFileSizeLimitSignal();
         const rlimit limit{100, 100};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
@@ -386,7 +390,8 @@ TEST_F(RecordKeeperTest, AWritePastTheFileSizeLimitIsReportedAndDoesNotEndThePro
         const bool kept = WriteSnapshotFileAtomically(autosave, record);
         return toldOfIt && !kept ? 0 : 20;
     });
-    EXPECT_EQ(ended, 0);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitForChild(child), 0);
     // Nothing half-written is left behind.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".pgd.")).size(), 0);
