@@ -1,12 +1,15 @@
 #include "app/tfrmmain.h"
 
 #include "app/aboutlinks.h"
+#include "app/aboutwindow.h"
 #include "app/clientsizing.h"
 #include "app/keptsettings.h"
 #include "app/levelsetting.h"
 #include "app/placeswindow.h"
 #include "app/resultswindow.h"
+#include "app/rulespage.h"
 #include "saves/snapshotfiles.h"
+#include "view/art/programart.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
 
@@ -28,6 +31,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 
@@ -106,8 +110,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
-    // The board's pictures follow the view's scale and the screen's density.
+    // The board's pictures follow the view's scale and the screen's density, drawn in a worker
+    // thread so that a change of size never holds the window.
     boardView_.drawPictures = DrawPictureLists;
+    boardView_.DrawInBackground();
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -272,6 +278,8 @@ void TfrmMain::BuildMenu() {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
+    helper->addSeparator();
+    item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
@@ -320,7 +328,9 @@ void TfrmMain::BuildMenu() {
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
-    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
+    // The heading opens the window that says what the program is, its version and its licence.
+    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от",
+         [this] { ShowOwnWindow<AboutWindow>(about_); });
     for (const AboutContact& contact : AboutContacts) {
         personal->addAction(QString::fromUtf8(contact.caption), this,
                             [address = contact.mailAddress] {
@@ -493,7 +503,10 @@ std::string TfrmMain::ChooseFile(bool save) {
 }
 
 void TfrmMain::ShowGameOver(bool win) {
-    TfrmGameOver window(pictures_.blOver[win ? 0 : 1], this);
+    // Drawn only now: most runs of the program never need them.
+    const double resolution = std::max(1.0, devicePixelRatioF());
+    TfrmGameOver window(win ? art::WinPicture(resolution) : art::OtherEndingPicture(resolution),
+                        this);
     window.exec();
     if (window.EndProgram()) {
         close();
