@@ -26,11 +26,8 @@ GameFiles::GameFiles(Game& game, GameWindow& window, std::string autosaveDirecto
                                  AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
-    // A finished game has nothing left to save: its record still holds the position before the
-    // last move. A new game or a load brings the command back.
-    if (game_.GameOver || game_.ColourToMove == NoColour ||
-        game_.ColourToMove != game_.HumanColour || game_.CurrentSnapshot.Empty() ||
-        !chooseSaveFile) {
+    // A new game or a load brings the command back to a finished game.
+    if (!game_.SaveApplies() || !chooseSaveFile) {
         return;
     }
     const std::string path = chooseSaveFile();
@@ -47,11 +44,7 @@ void GameFiles::miSaveClick() {
 }
 
 void GameFiles::miLoadClick() {
-    // Before a colour is picked, on the human's turn, or once the game is over, whoever moved
-    // last.
-    const bool allowed =
-        game_.ColourToMove == NoColour || game_.ColourToMove == game_.HumanColour || game_.GameOver;
-    if (!allowed || HumanMoveUnderWay() || !chooseLoadFile) {
+    if (!game_.LoadApplies() || !chooseLoadFile) {
         return;
     }
     const std::string path = chooseLoadFile();
@@ -63,17 +56,13 @@ void GameFiles::miLoadClick() {
         window_.ShowMessage(UnreadableFileMessage);
         return;
     }
-    game_.CurrentSnapshot = record;
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(record);
 }
 
 void GameFiles::miUndoClick() {
-    // A finished game stays finished.
-    if (game_.GameOver || game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
-        HumanMoveUnderWay()) {
-        return;
+    if (game_.UndoApplies()) {
+        game_.Undo();
     }
-    game_.ApplySnapshot(game_.UndoSnapshot);
 }
 
 void GameFiles::WriteAutosave() {
@@ -98,17 +87,14 @@ void GameFiles::RestoreAutosave() {
     DeleteRegularFile(autosavePath_);
     GameSnapshot old;
     const bool oldRead = TakeUpOldAutosave(old);
-    if (read && IsValidSnapshot(record)) {
-        game_.CurrentSnapshot = record;
-    } else if (oldRead && IsValidSnapshot(old)) {
-        game_.CurrentSnapshot = old;
-    } else {
+    const bool useOld = !(read && IsValidSnapshot(record));
+    if (useOld && !(oldRead && IsValidSnapshot(old))) {
         return;
     }
     if (keptGameResuming) {
         keptGameResuming();
     }
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(useOld ? old : record);
 }
 
 bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {

@@ -39,8 +39,6 @@ class GameFiles {
     const std::string& OldAutosavePath() const { return oldAutosavePath_; }
 
   private:
-    // Load and undo wait for the human's own move to finish walking: they are refused meanwhile.
-    bool HumanMoveUnderWay() const { return game_.HumanBusy; }
     // Reads the autosave an older version left, when it is the player's own, and deletes it.
     bool TakeUpOldAutosave(GameSnapshot& record);
 

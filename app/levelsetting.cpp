@@ -1,17 +1,11 @@
 #include "app/levelsetting.h"
 
 #include "app/keptsettings.h"
+#include "players/levels.h"
 
 #include <QString>
-#include <array>
 
 namespace pulograd {
-
-namespace {
-
-constexpr std::array<const char*, ComputerLevelCount> LevelNames{"easy", "normal", "strong"};
-
-} // namespace
 
 ComputerLevel StoredComputerLevel() {
     const QByteArray name = KeptSetting(setting::ComputerLevel).toString().toUtf8();
@@ -22,7 +16,8 @@ ComputerLevel StoredComputerLevel() {
 
 void StoreComputerLevel(ComputerLevel level) {
     KeepSetting(setting::ComputerLevel,
-                QString::fromLatin1(LevelNames[static_cast<std::size_t>(level)]));
+                QString::fromLatin1(LevelOf(level).key.data(),
+                                    static_cast<qsizetype>(LevelOf(level).key.size())));
 }
 
 } // namespace pulograd

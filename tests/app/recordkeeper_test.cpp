@@ -2,6 +2,7 @@
 #include "app/gamefiles.h"
 #include "app/recordfile.h"
 #include "app/recordkeeper.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
@@ -81,7 +82,7 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // Red, green's partner in a game of two, finishes first; green comes second and loses.
     NewGame(2);
-    game.tools.Status(Red) = 1;
+    game.PutStanding(Red, 1);
     PlayerFinishes();
     two = Table(2, ComputerLevel::Normal);
     EXPECT_EQ(two.games, 2);
@@ -91,8 +92,8 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // In a game of four the third colour to finish ends it: the player is fourth.
     NewGame(4);
-    game.tools.Status(Red) = 1;
-    game.tools.Status(Yellow) = 2;
+    game.PutStanding(Red, 1);
+    game.PutStanding(Yellow, 2);
     ComputerFinishes(Blue);
     ASSERT_TRUE(game.GameOver);
     const RecordTable four = Table(4, ComputerLevel::Normal);
@@ -172,7 +173,7 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
     for (const std::int32_t colours : {2, 3, 4}) {
         SCOPED_TRACE(colours);
         NewGame(colours);
-        game.Random.Seed(static_cast<std::uint64_t>(colours) * 7919);
+        game.PutSeed(static_cast<std::uint64_t>(colours) * 7919);
         probe.events.clear();
         for (int turn = 0; turn < 100000 && !game.GameOver; ++turn) {
             ASSERT_EQ(game.ColourToMove, Green);
@@ -295,7 +296,7 @@ TEST_F(RecordKeeperTest, AKeptGameTakenUpAtTheNextStartCountsWhenItEnds) {
 
     RecordingView view;
     HeadlessWindow headless;
-    Game next(view, headless);
+    Game next(view, headless, MakeComputerPlayer);
     RecordKeeper nextKeeper(next, keeper.Path(), ComputerLevel::Normal);
     GameFiles nextFiles(next, headless, state.path().toStdString());
     nextFiles.keptGameResuming = [&nextKeeper] { nextKeeper.KeptGameResuming(); };
@@ -350,7 +351,7 @@ TEST_F(RecordKeeperTest, TwoCopiesFinishingGamesAtOnceLoseNone) {
     const auto playGames = [this] {
         RecordingView view;
         HeadlessWindow headless;
-        Game copy(view, headless);
+        Game copy(view, headless, MakeComputerPlayer);
         RecordKeeper copyKeeper(copy, keeper.Path(), ComputerLevel::Normal);
         bool failed = false;
         copyKeeper.tell = [&failed](const QString&) { failed = true; };
