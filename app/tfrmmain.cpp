@@ -73,6 +73,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
+    game_.SetDieKeys(dieKeys_);
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);

@@ -3,6 +3,7 @@
 #include "app/gamefiles.h"
 #include "app/recordkeeper.h"
 #include "app/tablesession.h"
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
 #include "view/cueplayer.h"
@@ -92,6 +93,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QTimer tDelay_;
     CuePlayer MP_;
     QElapsedTimer clock_;
+    QtDieKeys dieKeys_;
     Game game_;
     SpriteBoardView boardView_;
     GameFiles files_;

@@ -1,6 +1,7 @@
 // Speed of the rules core: the computer's pick, one move, and whole games with a view that draws
 // nothing and a clock that does not wait.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/computerplayer.h"
 #include "players/pawnchooser.h"
@@ -16,9 +17,11 @@ namespace {
 struct BenchGame {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys{2026};
     Game game{view, window};
 
     BenchGame() {
+        game.SetDieKeys(keys);
         game.FormShow(2026);
         game.ImageMouseDown(false, 100, 400);
     }

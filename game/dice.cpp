@@ -60,6 +60,9 @@ void Game::ThrowDie() {
         // the generator on, one step each.
         Random.Discard(DrawsPerTumble - 1);
         DieValue = DieFromDraw(Random.RandomInt(DieDrawRange));
+        if (tumble == tumbles - 1) {
+            DieValue = Dice.NextFace(ColourToMove);
+        }
         const std::int32_t angle = Random.RandomInt(60) + baseAngle - 30;
         DieFace = DieValue;
         DieOwner = ColourToMove;
@@ -124,6 +127,22 @@ void Game::PassTurn() {
     // The record stays the one taken right after the human's throw.
     TurnPhase = 0;
     GiveTurn(NextColour(ColourToMove));
+}
+
+void Game::ResumeDice(const DieSeed& seed, std::vector<DieThrow> throws, bool revealed) {
+    Dice.Resume(seed, std::move(throws), revealed);
+    observers_.DiceCommitted(Dice.Fingerprint());
+    if (revealed) {
+        observers_.DiceRevealed(Dice.RevealedSeed());
+    }
+}
+
+void Game::RevealDice() {
+    if (!Dice.Started() || Dice.Revealed()) {
+        return;
+    }
+    Dice.Reveal();
+    observers_.DiceRevealed(Dice.RevealedSeed());
 }
 
 void Game::RedrawDie() {

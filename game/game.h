@@ -2,6 +2,7 @@
 
 #include "game/boardview.h"
 #include "game/colours.h"
+#include "game/dicesource.h"
 #include "game/gameobservers.h"
 #include "game/gamewindow.h"
 #include "game/networkposition.h"
@@ -53,6 +54,12 @@ class Game {
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
     void SetComputerLevel(PlayerColour colour, ComputerLevel level);
+    // Where the die's secrets and hashes come from; needed before the first throw.
+    void SetDieKeys(DieKeys& keys) { Dice.SetKeys(keys); }
+    // A kept game resumes with the die it had: the same secret and the throws made from it.
+    void ResumeDice(const DieSeed& seed, std::vector<DieThrow> throws, bool revealed);
+    // The player asks to see the secret before the game's end, which gives up its proof.
+    void RevealDice();
 
     // The tables.
     Tools tools;
@@ -75,7 +82,11 @@ class Game {
     std::int64_t WaitInterval = FirstReminderAfter;
     GameSnapshot CurrentSnapshot;
     GameSnapshot UndoSnapshot;
+    // The tumble's decoration: how long it tumbles, its tilt and the faces it passes through.
     RandomGenerator Random;
+    // Where every settled face comes from: one secret per game, committed to before its first
+    // throw and revealed at its end.
+    DiceSource Dice;
 
     static constexpr std::int64_t FirstReminderAfter = 4000;
     static constexpr std::int64_t ReminderGrowth = 10000;

@@ -218,6 +218,7 @@ void Game::CheckFinished() {
 void Game::EndGame(bool won) {
     GameOver = true;
     observers_.GameEnded(won);
+    RevealDice();
     // A window that is closing shows no game-over picture.
     if (!Closing) {
         view_.ShowGameOver(won);

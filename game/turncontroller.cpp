@@ -137,6 +137,8 @@ void Game::FirstTurnSetUp() {
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
     observers_.GameStarted();
+    Dice.StartGame();
+    observers_.DiceCommitted(Dice.Fingerprint());
 }
 
 void Game::SetUpPlayers() {

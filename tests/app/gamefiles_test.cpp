@@ -34,10 +34,12 @@ std::vector<char> RecordBytes(const GameSnapshot& record) {
 struct NextStart {
     RecordingView view;
     HeadlessWindow window;
+    QtDieKeys keys{1};
     Game game{view, window};
     GameFiles files;
 
     explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {
+        game.SetDieKeys(keys);
         game.FormShow(1);
         files.RestoreAutosave();
     }

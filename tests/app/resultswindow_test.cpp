@@ -171,7 +171,7 @@ TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
     }
     game.tools.Pawn(Green, 4).state = HomeRow;
     game.tools.Pawn(Green, 4).square = 5;
-    game.Random.Seed(SeedForThrows({2}));
+    game.Dice.StartGame(SeedForThrows({2}));
     OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
     QTest::keyClick(&window, Qt::Key_Space);
     QTest::keyClick(&window, Qt::Key_Space);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/joinstream.h"
 #include "net/protocol/tablemessages.h"
@@ -83,6 +84,7 @@ struct MemoryGuestLink : GuestLink {
 struct Seat {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys;
     Game game{view, window};
     RecordingTableUi ui;
     std::ostringstream trace;
@@ -90,7 +92,8 @@ struct Seat {
     TNetwork session{game, ui};
     bool ended = false;
 
-    explicit Seat(std::uint64_t seed) {
+    explicit Seat(std::uint64_t seed) : keys(seed) {
+        game.SetDieKeys(keys);
         game.SetObserver(&observer);
         game.FormShow(seed);
         session.OnEnded = [this] { ended = true; };

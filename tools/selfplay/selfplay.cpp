@@ -1,5 +1,6 @@
 #include "tools/selfplay/selfplay.h"
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
@@ -97,6 +98,18 @@ class SelfPlayObserver : public GameObserver {
         }
     }
 
+    void DiceCommitted(const std::string& fingerprint) override {
+        if (options_.trace) {
+            out_ << "commit " << fingerprint << '\n';
+        }
+    }
+
+    void DiceRevealed(const std::string& seed) override {
+        if (options_.trace) {
+            out_ << "seed " << seed << '\n';
+        }
+    }
+
   private:
     const Game& game_;
     const SelfPlayOptions& options_;
@@ -140,6 +153,8 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     HeadlessWindow window;
     window.checkedPlayers = options.players;
     Game game(view, window);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
