@@ -10,8 +10,10 @@ namespace pulograd {
 
 namespace {
 
-QByteArrayView View(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+// The bytes as a QByteArray without copying them; valid while the span's bytes are.
+QByteArray View(std::span<const std::uint8_t> bytes) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size()));
 }
 
 Sha256Digest DigestOf(const QByteArray& result) {
@@ -48,8 +50,8 @@ Sha256Digest QtDieKeys::Sha256(std::span<const std::uint8_t> bytes) const {
 
 Sha256Digest QtDieKeys::HmacSha256(std::span<const std::uint8_t> key,
                                    std::span<const std::uint8_t> message) const {
-    return DigestOf(QMessageAuthenticationCode::hash(
-        View(message).toByteArray(), View(key).toByteArray(), QCryptographicHash::Sha256));
+    return DigestOf(
+        QMessageAuthenticationCode::hash(View(message), View(key), QCryptographicHash::Sha256));
 }
 
 DieSeed QtDieKeys::DerivedSeed(std::uint64_t seed, std::uint64_t number) const {

@@ -12,18 +12,16 @@ constexpr std::uint8_t FaceByteBound = 252;
 } // namespace
 
 std::int32_t FaceOf(const DieKeys& keys, const DieSeed& seed, std::uint64_t k) {
-    std::vector<std::uint8_t> message(8);
+    std::array<std::uint8_t, 9> message{};
     for (std::size_t index = 0; index < 8; ++index) {
         message[index] = static_cast<std::uint8_t>(k >> (8 * (7 - index)));
     }
     // A round without a face byte has odds of (4/256)^32, so the 255 appended bytes never run
     // out; the bound only keeps the loop finite.
     for (std::int32_t extra = 0; extra <= 255; ++extra) {
-        if (extra > 0) {
-            message.resize(8);
-            message.push_back(static_cast<std::uint8_t>(extra));
-        }
-        for (const std::uint8_t byte : keys.HmacSha256(seed, message)) {
+        message[8] = static_cast<std::uint8_t>(extra);
+        const std::span<const std::uint8_t> hashed(message.data(), extra == 0 ? 8 : 9);
+        for (const std::uint8_t byte : keys.HmacSha256(seed, hashed)) {
             if (byte < FaceByteBound) {
                 return 1 + byte % 6;
             }
