@@ -86,6 +86,19 @@ DiceCheck CheckThrows(const DieKeys& keys, std::string_view fingerprint, const D
     return check;
 }
 
+std::string CheckLine(const DiceCheck& check, std::size_t throws) {
+    if (!check.seedMatches) {
+        return "Ключът не отговаря на отпечатъка.";
+    }
+    if (check.firstWrong != 0) {
+        return "Хвърляне " + std::to_string(check.firstWrong) + " не следва от ключа.";
+    }
+    if (throws == 1) {
+        return "Единственото хвърляне следва от ключа.";
+    }
+    return "Всички " + std::to_string(throws) + " хвърляния следват от ключа.";
+}
+
 const DieKeys& DiceSource::Keys() const {
     if (!keys_) {
         throw std::logic_error("the game's die has no keys");

@@ -53,6 +53,9 @@ struct DiceCheck {
 };
 DiceCheck CheckThrows(const DieKeys& keys, std::string_view fingerprint, const DieSeed& seed,
                       std::span<const DieThrow> throws);
+// What a check found, in a line for the player: "Всички 143 хвърляния следват от ключа.", or
+// what does not follow.
+std::string CheckLine(const DiceCheck& check, std::size_t throws);
 
 // One game's die: its secret, the throws made from it so far in one count over every colour,
 // and whether the secret has been shown. Each game starts with a fresh secret, whose fingerprint
