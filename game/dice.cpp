@@ -129,10 +129,10 @@ void Game::PassTurn() {
     GiveTurn(NextColour(ColourToMove));
 }
 
-void Game::ResumeDice(const DieSeed& seed, std::vector<DieThrow> throws, bool revealed) {
-    Dice.Resume(seed, std::move(throws), revealed);
+void Game::ResumeDice(const KeptDice& kept) {
+    Dice.Resume(kept.seed, kept.throws, kept.revealed);
     observers_.DiceCommitted(Dice.Fingerprint());
-    if (revealed) {
+    if (kept.revealed) {
         observers_.DiceRevealed(Dice.RevealedSeed());
     }
 }

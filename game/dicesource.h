@@ -45,6 +45,13 @@ struct DieThrow {
     bool operator==(const DieThrow&) const = default;
 };
 
+// A game's die as a kept game takes it along: its secret, its throws and whether it was shown.
+struct KeptDice {
+    DieSeed seed{};
+    std::vector<DieThrow> throws;
+    bool revealed = false;
+};
+
 // The result of checking a game's throws against a revealed seed.
 struct DiceCheck {
     bool seedMatches = false;     // the seed's fingerprint is the one committed to
@@ -85,6 +92,7 @@ class DiceSource {
     std::string RevealedSeed() const;
     // The secret itself, for keeping the game beside its record.
     const DieSeed& Secret() const { return seed_; }
+    KeptDice Kept() const { return {seed_, throws_, revealed_}; }
 
   private:
     DieKeys* keys_ = nullptr;

@@ -57,7 +57,7 @@ class Game {
     // Where the die's secrets and hashes come from; needed before the first throw.
     void SetDieKeys(DieKeys& keys) { Dice.SetKeys(keys); }
     // A kept game resumes with the die it had: the same secret and the throws made from it.
-    void ResumeDice(const DieSeed& seed, std::vector<DieThrow> throws, bool revealed);
+    void ResumeDice(const KeptDice& kept);
     // The player asks to see the secret before the game's end, which gives up its proof.
     void RevealDice();
 
@@ -134,7 +134,9 @@ class Game {
 
     // Snapshots.
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
-    void ApplySnapshot(const GameSnapshot& record);
+    // Puts the record's position on the board; with `dice`, the game's die goes on from it (an
+    // undo, the kept game), else the position starts a die of its own (a loaded game).
+    void ApplySnapshot(const GameSnapshot& record, const KeptDice* dice = nullptr);
 
     // Network play. The table's session, or nullptr; while a network game runs ColourToMove is
     // -1 and the colour to move is the table's GameStatus.
@@ -209,6 +211,8 @@ class Game {
     std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
     std::array<ComputerLevel, 5> levels_{};
     std::string pausedStatusText_;
+    // The die a restore in progress goes on with, taken up when the game is set up.
+    const KeptDice* diceToResume_ = nullptr;
 };
 
 } // namespace pulograd

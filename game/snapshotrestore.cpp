@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <utility>
+
 namespace pulograd {
 
 void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
@@ -18,7 +20,7 @@ void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
     }
 }
 
-void Game::ApplySnapshot(const GameSnapshot& record) {
+void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
     // Later steps rebuild CurrentSnapshot, which may be the record itself.
     const GameSnapshot copy = record;
     PlayerCount = copy.PlayerCount();
@@ -38,7 +40,12 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
     if (resetRuns) {
         ResetGame(false);
     }
+    // A game set up afresh takes the die up at once; one already on the board just below.
+    diceToResume_ = dice;
     GiveTurn(HumanColour);
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    }
     observers_.PositionRestored();
 
     DieValue = copy.DieFace();

@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <utility>
+
 namespace pulograd {
 
 namespace {
@@ -137,8 +139,12 @@ void Game::FirstTurnSetUp() {
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
     observers_.GameStarted();
-    Dice.StartGame();
-    observers_.DiceCommitted(Dice.Fingerprint());
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    } else {
+        Dice.StartGame();
+        observers_.DiceCommitted(Dice.Fingerprint());
+    }
 }
 
 void Game::SetUpPlayers() {
