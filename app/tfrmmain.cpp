@@ -2,6 +2,8 @@
 
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
+#include "app/diceline.h"
+#include "app/dicewindow.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
 #include "saves/snapshotfiles.h"
@@ -74,6 +76,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
     game_.SetDieKeys(dieKeys_);
+    diceLine_ = new DiceLine(game_, Image_);
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -143,6 +146,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // They follow the game, which goes before the window's children.
+    delete dice_;
+    delete diceLine_;
 }
 
 void TfrmMain::BuildMenu() {
@@ -195,6 +201,13 @@ void TfrmMain::BuildMenu() {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
+    item(helper, "miDice", "Заровете", [this] {
+        if (!dice_) {
+            dice_ = new DiceWindow(game_, this);
+        }
+        dice_->show();
+        dice_->raise();
+    });
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));

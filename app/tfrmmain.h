@@ -24,6 +24,8 @@ class QMenu;
 namespace pulograd {
 
 class ResultsWindow;
+class DiceLine;
+class DiceWindow;
 
 // The main window: the board filling the client area, the two status labels over it, the menu,
 // the reminder timer and the sounds; it owns the game and is the window the game talks to.
@@ -100,6 +102,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     TableSession table_;
     RecordKeeper record_;
     ResultsWindow* results_ = nullptr;
+    DiceLine* diceLine_ = nullptr;
+    DiceWindow* dice_ = nullptr;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
