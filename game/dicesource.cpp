@@ -106,11 +106,15 @@ const DieKeys& DiceSource::Keys() const {
     return *keys_;
 }
 
-void DiceSource::StartGame() {
+DieKeys& DiceSource::MutableKeys() {
     if (!keys_) {
         throw std::logic_error("the game's die has no keys");
     }
-    StartGame(keys_->NewSeed());
+    return *keys_;
+}
+
+void DiceSource::StartGame() {
+    StartGame(MutableKeys().NewSeed());
 }
 
 void DiceSource::StartGame(const DieSeed& seed) {

@@ -73,6 +73,8 @@ class DiceSource {
     bool HasKeys() const { return keys_ != nullptr; }
     const DieKeys& Keys() const;
 
+    // A fresh secret from the keys, for a die made of more than one secret.
+    DieSeed FreshSecret() { return MutableKeys().NewSeed(); }
     // A new game with a fresh secret, or with the one given.
     void StartGame();
     void StartGame(const DieSeed& seed);
@@ -95,6 +97,8 @@ class DiceSource {
     KeptDice Kept() const { return {seed_, throws_, revealed_}; }
 
   private:
+    DieKeys& MutableKeys();
+
     DieKeys* keys_ = nullptr;
     DieSeed seed_{};
     std::string fingerprint_;

@@ -1,6 +1,7 @@
 #include "net/session/tnetwork.h"
 
 #include "game/game.h"
+#include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
@@ -9,7 +10,9 @@
 #include "net/sockets/simpletcpclient.h"
 #include "players/computerplayer.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace pulograd {
@@ -57,6 +60,14 @@ class TNetwork::CallScope {
 };
 
 TNetwork::TNetwork(Game& game, TableUi& ui) : game_(game), ui_(ui) {
+    diceClock_ = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid()) {
+            clock->start();
+        }
+        return clock->elapsed();
+    };
+    diceTimer_.setSingleShot(true);
+    QObject::connect(&diceTimer_, &QTimer::timeout, [this] { DiceTick(); });
     door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
         AnswerJoin(connection, name);
     };
@@ -311,6 +322,13 @@ void TNetwork::RunHostTurns() {
             StartNewGame();
             continue;
         }
+        if (hostDice_.Collecting()) {
+            // The first throw waits for the guests' contributions, a few seconds at most.
+            if (!hostDice_.Due(diceClock_())) {
+                break;
+            }
+            Broadcast(hostDice_.Mix(game_.Dice));
+        }
         throwPending_ = false;
         HostThrow();
     }
@@ -324,8 +342,7 @@ void TNetwork::HostThrow() {
     if (mode_ != 1) {
         return;
     }
-    game_.Random.Discard(99);
-    const std::int32_t value = DieFromDraw(game_.Random.RandomInt(DieDrawRange));
+    const std::int32_t value = game_.Dice.NextFace(gameStatus_);
     inForce_.Thrown(gameStatus_, value);
     Broadcast(WriteZar(value));
     AddLine(QStringLiteral("Send: ") + QString::number(value));
@@ -341,6 +358,7 @@ void TNetwork::StartNewGame() {
     queuedMoves_.clear();
     deadline_.ClearAllMisses();
     returning_.Clear();
+    CommitDice();
     SetGameStatus(-1);
     SetGameStatus(Red);
 }
@@ -356,6 +374,11 @@ void TNetwork::NewGameClick() {
 }
 
 void TNetwork::Settle() {
+    if (mode_ == 1 && game_.GameOver) {
+        RevealDice();
+    }
+    // The wait for contributions may have ended while a call was on the stack.
+    DiceTick();
     if (seatChangePending_ && mode_ != 0) {
         seatChangePending_ = false;
         game_.NetworkSeatChanged();
@@ -517,6 +540,9 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
         RefreshUserList();
         return true;
     }
+    if (IsDiceMessage(item.message)) {
+        return ReadHostDice(item.message);
+    }
     const GameMessage message = ReadGameMessage(item.message);
     switch (message.kind) {
     case GameMessage::Kind::Dropped:
@@ -540,6 +566,7 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
         return true;
     case GameMessage::Kind::Zar:
         AddLine(message.Line);
+        guestDice_.Thrown(gameStatus_, message.Value);
         game_.NetworkThrow(message.Value);
         return true;
     case GameMessage::Kind::Move: {
@@ -606,6 +633,10 @@ void TNetwork::GuestMessages(ConnectionId connection, const std::vector<QByteArr
     }
     bool queued = false;
     for (const QByteArray& bytesOfMessage : messages) {
+        if (IsDiceMessage(bytesOfMessage)) {
+            TakeContribution(connection, bytesOfMessage);
+            continue;
+        }
         const GameMessage message = ReadGameMessage(bytesOfMessage);
         if (message.kind == GameMessage::Kind::Chat) {
             GuestChat(connection, message.Text);
@@ -789,6 +820,62 @@ void TNetwork::GuestConnectionLost() {
     if (mode_ == 2) {
         Break();
     }
+}
+
+// The table's die.
+
+void TNetwork::CommitDice() {
+    RevealDice();
+    std::vector<ConnectionId> guests;
+    for (std::int32_t i = 1; i < std::min(users_.UserCount, MaxUsers); ++i) {
+        guests.push_back(userConnections_[static_cast<std::size_t>(i)]);
+    }
+    Broadcast(hostDice_.Commit(game_.Dice, std::move(guests), diceClock_()));
+    diceTimer_.start(static_cast<int>(HostDice::ContributionTime) + 50);
+}
+
+void TNetwork::DiceTick() {
+    if (mode_ == 1 && hostDice_.Due(diceClock_()) && activeCalls_ == 0) {
+        diceTimer_.stop();
+        RunHostTurns();
+    }
+}
+
+void TNetwork::RevealDice() {
+    const std::optional<QByteArray> reveal = hostDice_.Reveal();
+    if (!reveal) {
+        return;
+    }
+    Broadcast(*reveal);
+    // The host's own seat checks what it threw, as every guest does.
+    const DiceSource& dice = game_.Dice;
+    const DiceCheck check =
+        CheckThrows(dice.Keys(), dice.Fingerprint(), dice.Secret(), dice.Throws());
+    AddLine(check.Honest() ? QString::fromUtf8(HonestDiceLine)
+                           : QString::fromStdString(CheckLine(check, dice.Throws().size())));
+}
+
+void TNetwork::TakeContribution(ConnectionId connection, QByteArrayView message) {
+    const std::optional<DiceMessage> read = ReadDiceMessage(message);
+    if (!read || read->kind != DiceMessage::Kind::Part || UserOf(connection) < 0) {
+        return;
+    }
+    hostDice_.Contribution(connection, read->bytes);
+    DiceTick();
+}
+
+bool TNetwork::ReadHostDice(QByteArrayView message) {
+    const GuestDice::Answer answer = guestDice_.Read(message, game_.Dice);
+    if (answer.broken) {
+        return false;
+    }
+    if (!answer.reply.isEmpty() && guestLink_) {
+        guestLink_->Send(answer.reply);
+    }
+    if (!answer.line.isEmpty()) {
+        AddLine(answer.line);
+    }
+    return true;
 }
 
 } // namespace pulograd

@@ -8,12 +8,14 @@
 #include "net/session/movedeadline.h"
 #include "net/session/positioninforce.h"
 #include "net/session/returningplayers.h"
+#include "net/session/tabledice.h"
 #include "net/session/tableui.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -137,10 +139,16 @@ class TNetwork : public NetworkTable {
     void GuestConnectionLost();
 
     // The door's timed work (see HostDoor::Tick); tests call it with their clock.
-    void Tick() { door_.Tick(); }
+    void Tick() {
+        door_.Tick();
+        DiceTick();
+    }
     // The time for the due move runs out at once, as when its timer fires; for the same tools.
     void RunOutMoveDeadline() { deadline_.RunOut(); }
-    void SetClock(std::function<std::int64_t()> clock) { door_.SetClock(std::move(clock)); }
+    void SetClock(std::function<std::int64_t()> clock) {
+        diceClock_ = clock;
+        door_.SetClock(std::move(clock));
+    }
 
     static constexpr std::int32_t MaxWaitingConnections = HostDoor::MaxWaitingConnections;
     static constexpr std::int64_t JoinTimeLimit = HostDoor::JoinTimeLimit;
@@ -196,6 +204,14 @@ class TNetwork : public NetworkTable {
     void MissedMove();
     // A line of the table's own in every seat's memo.
     void Notice(const QString& line);
+    // The table's die: the host commits at a game's start and waits a little for the guests'
+    // contributions before the first throw, and shows its secret at the game's end; a guest
+    // answers the commitment and checks the throws once the secret is shown.
+    void CommitDice();
+    void DiceTick();
+    void RevealDice();
+    void TakeContribution(ConnectionId connection, QByteArrayView message);
+    bool ReadHostDice(QByteArrayView message);
 
     Game& game_;
     TableUi& ui_;
@@ -232,6 +248,11 @@ class TNetwork : public NetworkTable {
     bool moveSent_ = false;
 
     std::int32_t activeCalls_ = 0;
+
+    HostDice hostDice_;
+    GuestDice guestDice_;
+    std::function<std::int64_t()> diceClock_;
+    QTimer diceTimer_;
 };
 
 } // namespace pulograd
