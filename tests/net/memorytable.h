@@ -12,6 +12,7 @@
 #include "tools/table/tabletrace.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,6 +112,10 @@ class MemoryTable {
     std::vector<MemoryGuestLink*> guestLinks;
     std::vector<ConnectionId> connections;
     std::vector<bool> bytewise;
+    // What a hostile host or guest makes of the bytes on their way to or from guest `i`;
+    // nothing changes them unless set.
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> hostToGuests;
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> guestToHost;
 
     explicit MemoryTable(std::uint64_t hostSeed = 1) : host(hostSeed) {
         host.session.SetClock([this] { return clock; });
@@ -172,7 +177,10 @@ class MemoryTable {
                 if (guests[i]->ended) {
                     continue;
                 }
-                const QByteArray down = hostLink->Take(connections[i]);
+                QByteArray down = hostLink->Take(connections[i]);
+                if (hostToGuests && !down.isEmpty()) {
+                    down = hostToGuests(i, std::move(down));
+                }
                 if (!down.isEmpty()) {
                     any = true;
                     Deliver(down, bytewise[i],
@@ -183,6 +191,9 @@ class MemoryTable {
                 }
                 QByteArray up = std::move(guestLinks[i]->sent);
                 guestLinks[i]->sent.clear();
+                if (guestToHost && !up.isEmpty()) {
+                    up = guestToHost(i, std::move(up));
+                }
                 if (!up.isEmpty() && !hostLink->closed.contains(connections[i])) {
                     any = true;
                     Deliver(up, bytewise[i], [&](QByteArrayView piece) {
