@@ -61,6 +61,8 @@ class GuestDice {
     Answer Read(QByteArrayView message, DiceSource& dice);
     // The host told a throw.
     void Thrown(PlayerColour colour, std::int32_t face);
+    // Whether the host committed to this game's die and has not shown its secret yet.
+    bool AwaitsSecret() const { return stage_ != Stage::None; }
 
   private:
     enum class Stage { None, Committed, Mixed };

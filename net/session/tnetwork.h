@@ -106,6 +106,9 @@ class TNetwork : public NetworkTable {
     void MoveStarting(PlayerColour colour, std::int32_t number) override;
     void RequestMove(std::int32_t number) override;
 
+    // On a guest: the host committed to the game's die and is yet to show its secret.
+    bool AwaitsDiceSecret() const { return mode_ == 2 && guestDice_.AwaitsSecret(); }
+
     // The host's throw for the colour to move: sent to the table, shown and played.
     void HostThrow();
     // Hands one complete message to every guest that has joined.

@@ -393,6 +393,10 @@ int main(int argc, char** argv) {
         if (!sinceEnd.isValid()) {
             sinceEnd.start();
         }
+        // A guest stays for the host's secret, to check the game's throws, a while at most.
+        if (session->AwaitsDiceSecret() && sinceEnd.elapsed() <= LeaveWaitMs) {
+            return;
+        }
         if (!options.host || session->Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
             QCoreApplication::exit(0);
         }
