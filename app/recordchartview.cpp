@@ -20,7 +20,8 @@ const std::array<QColor, 4> PlaceColours{QColor(226, 185, 59), QColor(174, 184, 
 const QColor FaceColour(79, 134, 198);
 const QColor ComputerFaceColour(214, 128, 52);
 // A fair die's range: a soft green behind the bars.
-const QColor BandColour(120, 170, 110, 70);
+const QColor BandColour(110, 170, 100, 90);
+const QColor BandEdge(60, 120, 55);
 
 QFont Scaled(QFont font, double factor, bool bold) {
     font.setPointSizeF(font.pointSizeF() * factor);
@@ -234,17 +235,20 @@ int RecordChartView::PaintFaces(QPainter& painter, int y) const {
         for (std::size_t side = 0; side < 2; ++side) {
             const FaceBar& face = *sides[side].first;
             const double x = side == 0 ? centre - barWidth - line * 0.1 : centre + line * 0.1;
-            // A fair die's band for as many throws, behind the bar.
-            if (face.bandHigh > face.bandLow) {
-                const double high = baseline - chartHeight * face.bandHigh / top;
-                const double low = baseline - chartHeight * face.bandLow / top;
-                painter.fillRect(QRectF(x - line * 0.15, high, barWidth + line * 0.3, low - high),
-                                 BandColour);
-            }
             const double height = chartHeight * face.share / top;
             if (height > 0.0) {
                 FillBar(painter, QRectF(x, baseline - height, barWidth, height), sides[side].second,
                         std::min(line * 0.3, height / 2.0));
+            }
+            // A fair die's band for as many throws, over the bar's top: the bar should end in it.
+            if (face.bandHigh > face.bandLow) {
+                const double high = baseline - chartHeight * face.bandHigh / top;
+                const double low = baseline - chartHeight * face.bandLow / top;
+                const QRectF band(x - line * 0.15, high, barWidth + line * 0.3, low - high);
+                painter.fillRect(band, BandColour);
+                painter.setPen(QPen(BandEdge, 1.0));
+                painter.drawLine(band.topLeft(), band.topRight());
+                painter.drawLine(band.bottomLeft(), band.bottomRight());
             }
         }
         const FaceBar& yours = chart_.faces[index];
