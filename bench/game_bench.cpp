@@ -96,5 +96,16 @@ void BM_WholeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 
+// One face of the die from the game's secret: what each throw now costs on top of its tumble.
+void BM_DieFace(benchmark::State& state) {
+    const QtDieKeys keys(2026);
+    const DieSeed seed = keys.DerivedSeed(2026, 0);
+    std::uint64_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FaceOf(keys, seed, ++k));
+    }
+}
+BENCHMARK(BM_DieFace);
+
 } // namespace
 } // namespace pulograd

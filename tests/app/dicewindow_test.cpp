@@ -1,3 +1,4 @@
+#include "app/diceline.h"
 #include "app/dicewindow.h"
 #include "tests/support/gamefixture.h"
 
@@ -47,6 +48,30 @@ TEST_F(DiceWindowTest, ItFollowsTheThrowsAndAtTheEndTellsThatEveryOneFollowsFrom
     const std::string text((std::istreambuf_iterator<char>(saved)), {});
     EXPECT_EQ(text, "commit " + FingerprintOf(keys, keys.seed) + "\nthrow 3 3\nthrow 1 2\nseed " +
                         HexOf(keys.seed) + "\n");
+}
+
+TEST_F(DiceWindowTest, TheBoardsFootShowsTheFingerprintBeforeTheFirstThrowAndTheVerdictAtTheEnd) {
+    QWidget board;
+    board.resize(550, 550);
+    DiceLine line(game, &board);
+    EXPECT_TRUE(line.isHidden());
+    RigThrows({1});
+    PickColour(Green, 2);
+    const std::string fingerprint = game.Dice.Fingerprint();
+    EXPECT_EQ(
+        line.text(),
+        QStringLiteral("Заровете: %1…").arg(QString::fromStdString(fingerprint.substr(0, 16))));
+    EXPECT_FALSE(line.isHidden());
+    EXPECT_GE(line.y() + line.height(), 540);
+    // Green's last pawn one square from home: the throw of 1 ends the game.
+    for (std::int32_t number = 1; number <= 3; ++number) {
+        Put(Green, number, Home, number + 1);
+    }
+    Put(Green, 4, HomeRow, 5);
+    game.ImageClick();
+    game.PawnMouseDown(4, true);
+    ASSERT_TRUE(game.GameOver);
+    EXPECT_EQ(line.text(), QStringLiteral("Единственото хвърляне следва от ключа."));
 }
 
 } // namespace
