@@ -84,8 +84,12 @@ DiceWindow::~DiceWindow() {
 
 void DiceWindow::Refresh() {
     const DiceSource& dice = game_.Dice;
-    if (!dice.Started()) {
-        fingerprint_->setText(QStringLiteral("Играта още не е започнала."));
+    const bool atTable = game_.ColourToMove == NetworkColour;
+    if (!dice.Started() || atTable) {
+        // At a table every seat checks the host's throws itself and tells the chat window.
+        fingerprint_->setText(atTable ? QStringLiteral("На масата заровете се проверяват в "
+                                                       "прозореца на масата, в края на играта.")
+                                      : QStringLiteral("Играта още не е започнала."));
         throws_->clear();
         seed_->clear();
         verdict_->clear();
