@@ -1,11 +1,13 @@
 #include "app/tfrmmain.h"
 
 #include "app/aboutlinks.h"
+#include "app/aboutwindow.h"
 #include "app/clientsizing.h"
 #include "app/diceline.h"
 #include "app/dicewindow.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
+#include "app/rulespage.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
@@ -208,6 +210,8 @@ void TfrmMain::BuildMenu() {
         dice_->show();
         dice_->raise();
     });
+    helper->addSeparator();
+    item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
@@ -244,7 +248,9 @@ void TfrmMain::BuildMenu() {
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
-    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
+    // The heading opens the window that says what the program is, its version and its licence.
+    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от",
+         [this] { ShowOwnWindow<AboutWindow>(about_); });
     for (const AboutContact& contact : AboutContacts) {
         personal->addAction(QString::fromUtf8(contact.caption), this,
                             [address = contact.mailAddress] {

@@ -23,9 +23,11 @@ class QMenu;
 
 namespace pulograd {
 
+class AboutWindow;
 class ResultsWindow;
 class DiceLine;
 class DiceWindow;
+class RulesPage;
 
 // The main window: the board filling the client area, the two status labels over it, the menu,
 // the reminder timer and the sounds; it owns the game and is the window the game talks to.
@@ -84,6 +86,16 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     void ShowResults();
+    // Opens one of the windows that do not hold up the game, made the first time it is asked for.
+    template <typename Window>
+    void ShowOwnWindow(Window*& window) {
+        if (!window) {
+            window = new Window(this);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
     void ScaleLabels(int statusPoints, int colourNamePoints);
@@ -104,6 +116,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     ResultsWindow* results_ = nullptr;
     DiceLine* diceLine_ = nullptr;
     DiceWindow* dice_ = nullptr;
+    RulesPage* rules_ = nullptr;
+    AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
