@@ -9,6 +9,7 @@
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
 #include "saves/snapshotfiles.h"
+#include "view/art/programart.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
 
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 
@@ -97,8 +99,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
-    // The board's pictures follow the view's scale and the screen's density.
+    // The board's pictures follow the view's scale and the screen's density, drawn in a worker
+    // thread so that a change of size never holds the window.
     boardView_.drawPictures = DrawPictureLists;
+    boardView_.DrawInBackground();
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -383,7 +387,10 @@ std::string TfrmMain::ChooseFile(bool save) {
 }
 
 void TfrmMain::ShowGameOver(bool win) {
-    TfrmGameOver window(pictures_.blOver[win ? 0 : 1], this);
+    // Drawn only now: most runs of the program never need them.
+    const double resolution = std::max(1.0, devicePixelRatioF());
+    TfrmGameOver window(win ? art::WinPicture(resolution) : art::OtherEndingPicture(resolution),
+                        this);
     window.exec();
     if (window.EndProgram()) {
         close();

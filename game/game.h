@@ -60,6 +60,9 @@ class Game {
     void ResumeDice(const KeptDice& kept);
     // The player asks to see the secret before the game's end, which gives up its proof.
     void RevealDice();
+    // A player that picks for the colour in place of its level, for the tools that measure one
+    // player against another; nullptr gives the colour back to its level.
+    void SetComputerPlayer(PlayerColour colour, const PawnChooser* player);
 
     // The tables.
     Tools tools;
@@ -210,6 +213,7 @@ class Game {
 
     std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
     std::array<ComputerLevel, 5> levels_{};
+    std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
     // The die a restore in progress goes on with, taken up when the game is set up.
     const KeptDice* diceToResume_ = nullptr;
