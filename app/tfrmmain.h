@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 class QAction;
@@ -119,7 +120,10 @@ class TfrmMain : public QMainWindow, public GameWindow {
     RulesPage* rules_ = nullptr;
     AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;
+    // The player counts' items, two to four.
+    std::array<QAction*, 3> miCounts_{};
     QMenu* miNetwork_ = nullptr;
+    QAction* miPause_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;

@@ -36,10 +36,8 @@ struct BenchBoard {
                       {Green, 1, Track, 8}, {Green, 2, HomeRow, 3}, {Green, 3, Home, 1},
                       {Blue, 1, Track, 20}, {Blue, 2, Home, 2}};
         for (const auto& place : places) {
-            PawnRecord& pawn = game.tools.Pawn(place.colour, place.number);
-            pawn.state = place.state;
-            pawn.square = place.square;
-            render.Board().DrawPawn(pawn, false);
+            game.PutPawn(place.colour, place.number, place.state, place.square);
+            render.Board().DrawPawn(game.tools.Pawn(place.colour, place.number), false);
         }
         render.Board().NewDieSprite();
         render.Board().DrawDie(5, 20, Green);

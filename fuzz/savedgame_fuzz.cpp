@@ -6,8 +6,9 @@
 
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
+#include "game/gamesnapshot.h"
 #include "players/computerplayer.h"
-#include "saves/gamesnapshot.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     NullBoardView view;
     HeadlessWindow window;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     QtDieKeys keys(seed);
     game.SetDieKeys(keys);
     game.FormShow(seed);

@@ -80,4 +80,28 @@ void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
     ContinueAfterThrow(false);
 }
 
+bool Game::SaveApplies() const {
+    return !GameOver && ColourToMove != NoColour && ColourToMove == HumanColour &&
+           !CurrentSnapshot.Empty();
+}
+
+bool Game::LoadApplies() const {
+    return (ColourToMove == NoColour || ColourToMove == HumanColour || GameOver) && !HumanBusy;
+}
+
+bool Game::UndoApplies() const {
+    return !GameOver && ColourToMove == HumanColour && !UndoSnapshot.Empty() && !HumanBusy;
+}
+
+void Game::Load(const GameSnapshot& record, const KeptDice* dice) {
+    CurrentSnapshot = record;
+    ApplySnapshot(CurrentSnapshot, dice);
+}
+
+void Game::Undo() {
+    // The die goes on counting: the throws undone stay spent, so an undo shows no face to come.
+    const KeptDice dice = Dice.Kept();
+    ApplySnapshot(UndoSnapshot, &dice);
+}
+
 } // namespace pulograd

@@ -1,6 +1,7 @@
 #include "app/gamefiles.h"
 #include "app/keptdicefile.h"
 #include "app/savefailure.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
@@ -37,7 +38,7 @@ struct NextStart {
     RecordingView view;
     HeadlessWindow window;
     QtDieKeys keys{1};
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     GameFiles files;
 
     explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {
@@ -82,8 +83,8 @@ class GameFilesTest : public GameFixture {
         if (endsOnAComputersMove) {
             PutAllHome(Red);
             PutAllHome(Yellow);
-            game.tools.Status(Red) = 1;
-            game.tools.Status(Yellow) = 2;
+            game.PutStanding(Red, 1);
+            game.PutStanding(Yellow, 2);
         }
         const PlayerColour last = endsOnAComputersMove ? Blue : Green;
         for (std::int32_t number = 1; number <= 3; ++number) {
@@ -114,11 +115,11 @@ TEST_F(GameFilesTest, SaveWantsTheHumansTurnAndARecord) {
     chosen = (root / "early.pgd").string();
     files.miSaveClick();
     PickColour(Green);
-    game.ColourToMove = Red; // a computer colour's turn
+    game.PutColourToMove(Red); // a computer colour's turn
     files.miSaveClick();
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(fs::exists(chosen));
-    game.ColourToMove = Green;
+    game.PutColourToMove(Green);
     chosen.clear(); // the dialog cancelled
     files.miSaveClick();
     EXPECT_EQ(dialogs, 1);
@@ -581,7 +582,7 @@ TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {
     files.WriteAutosave();
     ASSERT_TRUE(fs::exists(files.AutosavePath()));
     window.onDeleteAutosave = [this] { files.DeleteAutosave(); };
-    game.ColourToMove = Red;
+    game.PutColourToMove(Red);
     game.miNewGameClick();
     EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(game.ColourToMove, Red);

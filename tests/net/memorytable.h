@@ -7,6 +7,7 @@
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 #include "tools/table/tabletrace.h"
@@ -86,7 +87,7 @@ struct Seat {
     NullBoardView view;
     HeadlessWindow window;
     QtDieKeys keys;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     RecordingTableUi ui;
     std::ostringstream trace;
     TableTrace observer{game, trace};

@@ -1,6 +1,7 @@
 #include "memorytable.h"
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
+#include "net/session/tabledice.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/simpletcpclient.h"
+#include "players/pawnchooser.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ struct Player {
     NullBoardView view;
     HeadlessWindow window;
     QtDieKeys keys;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
 

@@ -2,6 +2,7 @@
 
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
+#include "players/pawnchooser.h"
 #include "tests/support/recordingview.h"
 #include "tools/headless/headlesswindow.h"
 
@@ -77,7 +78,7 @@ class GameFixture : public ::testing::Test {
     RecordingView view;
     HeadlessWindow window;
     RiggedDieKeys keys;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     SettleProbe probe{game, view, window};
 
     GameFixture() {
@@ -97,9 +98,7 @@ class GameFixture : public ::testing::Test {
 
     // Sets a pawn's place directly, for positions that would take long to play to.
     void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        PawnRecord& pawn = game.tools.Pawn(colour, number);
-        pawn.state = state;
-        pawn.square = square;
+        game.PutPawn(colour, number, state, square);
     }
 
     // Puts every pawn of the colour into its home slots: 1, 2, 3 and 4.
@@ -113,11 +112,7 @@ class GameFixture : public ::testing::Test {
     // afresh.
     void SetMove(PlayerColour colour, std::int32_t die) {
         view.log.clear();
-        game.ColourToMove = colour;
-        game.TurnPhase = 1;
-        game.DieValue = die;
-        game.DieFace = die;
-        game.DieOwner = colour;
+        game.PutMoveDue(colour, die, die);
     }
 
     // Gives the game a secret on which the next throws settle on these values, also when the

@@ -166,7 +166,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     window.checkedPlayers = options.players;
     // Before the game, which keeps it for the colours it plays.
     const PreviousStrongPlayer previousStrong;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     QtDieKeys keys(options.seed);
     game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
