@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 
+#include "app/keptdicefile.h"
 #include "app/savefailure.h"
 #include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
@@ -76,7 +77,9 @@ void GameFiles::WriteAutosave() {
         return;
     }
     RemoveWriteLeftovers(autosavePath_, LeftoverAgeSeconds);
-    WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot);
+    if (WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot)) {
+        WriteKeptDice(KeptDiceFileFor(autosavePath_), game_.Dice.Kept());
+    }
 }
 
 void GameFiles::RestoreAutosave() {
@@ -85,6 +88,10 @@ void GameFiles::RestoreAutosave() {
     // under the name is left alone and the game starts afresh.
     const bool read = ReadSnapshotFile(autosavePath_, record, false);
     DeleteRegularFile(autosavePath_);
+    // A die that is missing, damaged or does not give its own throws leaves the game a new one.
+    const std::string dicePath = KeptDiceFileFor(autosavePath_);
+    const std::optional<KeptDice> dice = ReadKeptDice(dicePath, game_.Dice.Keys());
+    DeleteRegularFile(dicePath);
     GameSnapshot old;
     const bool oldRead = TakeUpOldAutosave(old);
     const bool useOld = !(read && IsValidSnapshot(record));
@@ -94,7 +101,8 @@ void GameFiles::RestoreAutosave() {
     if (keptGameResuming) {
         keptGameResuming();
     }
-    game_.Load(useOld ? old : record);
+    // An older version kept no die beside its game.
+    game_.Load(useOld ? old : record, !useOld && dice ? &*dice : nullptr);
 }
 
 bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {
@@ -114,6 +122,7 @@ bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {
 
 void GameFiles::DeleteAutosave() {
     DeleteRegularFile(autosavePath_);
+    DeleteRegularFile(KeptDiceFileFor(autosavePath_));
     GameSnapshot old;
     TakeUpOldAutosave(old);
 }

@@ -117,6 +117,7 @@ void RecordKeeper::GameStarted() {
     colours_ = game_.PlayerCount;
     place_ = 0;
     faces_.fill(0);
+    computerFaces_.fill(0);
 }
 
 void RecordKeeper::PositionRestored() {
@@ -129,8 +130,9 @@ void RecordKeeper::DieSettled(PlayerColour colour, std::int32_t value) {
     if (AtTable()) {
         counting_ = false;
     }
-    if (counting_ && colour == game_.HumanColour && value >= 1 && value <= 6) {
-        ++faces_[static_cast<std::size_t>(value - 1)];
+    if (counting_ && IsColour(colour) && value >= 1 && value <= 6) {
+        ++(colour == game_.HumanColour ? faces_
+                                       : computerFaces_)[static_cast<std::size_t>(value - 1)];
     }
 }
 
@@ -148,7 +150,9 @@ void RecordKeeper::GameEnded(bool /*won*/) {
     counting_ = false;
     // The game ends without the player's place only when every other colour has finished.
     const std::int32_t place = place_ > 0 ? place_ : colours_;
-    Change([&](PlayerRecord& record) { return record.AddGame(colours_, easiest_, place, faces_); });
+    Change([&](PlayerRecord& record) {
+        return record.AddGame(colours_, easiest_, place, faces_, computerFaces_);
+    });
 }
 
 } // namespace pulograd

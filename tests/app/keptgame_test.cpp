@@ -201,7 +201,7 @@ class DecidedGameTest : public ::testing::Test {
         }
         game.tools.Pawn(Red, 4).state = HomeRow;
         game.tools.Pawn(Red, 4).square = 5;
-        game.Random.Seed(SeedForThrows({3, 1}));
+        game.Dice.StartGame(SeedForThrows({3, 1}));
         OnNextModal<TfrmGameOver>(
             [](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
         OnNextModal<PlacesWindow>(atThePlaces);
