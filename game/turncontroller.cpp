@@ -2,6 +2,8 @@
 #include "game/moverules.h"
 #include "game/turnrules.h"
 
+#include <utility>
+
 namespace pulograd {
 
 namespace {
@@ -155,6 +157,12 @@ void Game::FirstTurnSetUp() {
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
     observers_.GameStarted();
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    } else {
+        Dice.StartGame();
+        observers_.DiceCommitted(Dice.Fingerprint());
+    }
 }
 
 void Game::SetUpPlayers() {

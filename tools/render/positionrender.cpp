@@ -18,6 +18,7 @@ constexpr std::uint64_t RenderSeed = 2026;
 PositionRender::PositionRender(const PictureLists& pictures)
     : game_(board_, window_, MakeComputerPlayer), board_(view_, pictures, game_.tools, window_) {
     board_.drawPictures = DrawPictureLists;
+    game_.SetDieKeys(keys_);
     game_.FormShow(RenderSeed);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/selfplay/selfplay.h"
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/pawnchooser.h"
 #include "players/previousstrongplayer.h"
@@ -106,6 +107,18 @@ class SelfPlayObserver : public GameObserver {
         }
     }
 
+    void DiceCommitted(const std::string& fingerprint) override {
+        if (options_.trace) {
+            out_ << "commit " << fingerprint << '\n';
+        }
+    }
+
+    void DiceRevealed(const std::string& seed) override {
+        if (options_.trace) {
+            out_ << "seed " << seed << '\n';
+        }
+    }
+
   private:
     void Check(const std::string& broken) {
         if (!broken.empty()) {
@@ -172,6 +185,8 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     // Before the game, which keeps it for the colours it plays.
     const PreviousStrongPlayer previousStrong;
     Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     game.SetHouseRules(options.rules);
