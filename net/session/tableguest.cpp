@@ -47,6 +47,8 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
     link_ = std::move(link);
     s.mode_ = 2;
     s.users_ = users;
+    // Classic until the host tells other rules; an older host never does.
+    s.tableRules_ = HouseRules{};
     s.ui_.ShowChat(s.tableName_ + QStringLiteral(" (") + s.playerName_ + QStringLiteral(")"),
                    false);
     s.AddLine(QStringLiteral("Quorvane Client version 0.99 loaded."));

@@ -89,6 +89,29 @@ TEST(HouseRulesTableTest, AGuestThatDoesNotConfirmTheRulesMakesTheGameClassicAnd
     }
 }
 
+TEST(HouseRulesTableTest, AGuestWhoSitsDownMidGamePlaysOnByTheGamesRules) {
+    MemoryTable table(17, WallsAndThreeSixes());
+    ASSERT_EQ(table.Join(QStringLiteral("yellow")), 0);
+    table.Pump();
+    table.host.session.ColourClick(2, Yellow);
+    table.host.session.NewGameClick();
+    for (int step = 0; step < 200 && !table.host.game.GameOver; ++step) {
+        if (!table.Pump() && !table.PressDueMoves()) {
+            table.Advance(100);
+        }
+    }
+    ASSERT_FALSE(table.host.game.GameOver);
+    ASSERT_EQ(table.Join(QString::fromUtf8("Късният")), 1);
+    table.Pump();
+    const Seat& late = *table.guests[1];
+    EXPECT_EQ(late.game.tools.Rules, WallsAndThreeSixes());
+    EXPECT_TRUE(Shows(late, RulesShown));
+    ASSERT_TRUE(table.PlayToTheEnd());
+    EXPECT_EQ(late.game.tools.Rules, WallsAndThreeSixes());
+    EXPECT_EQ(PositionOf(late).Pawns, PositionOf(table.host).Pawns);
+    EXPECT_EQ(late.game.tools.ColourStatus, table.host.game.tools.ColourStatus);
+}
+
 TEST(HouseRulesTableTest, AClassicTableSpeaksNoWordOfRules) {
     MemoryTable table(9);
     ASSERT_EQ(table.Join(QStringLiteral("yellow")), 0);
