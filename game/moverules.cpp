@@ -17,10 +17,7 @@ std::int32_t FirstFreeHomeSlot(const Tools& tools, PlayerColour colour) {
     return 0;
 }
 
-bool CanBeHit(const Tools& tools, const PawnRecord& pawn, PlayerColour mover) {
-    if (pawn.state != Track || pawn.colour == mover) {
-        return false;
-    }
+bool CanBeHitUnderHouseRules(const Tools& tools, const PawnRecord& pawn) {
     if (tools.Rules.Has(HouseRule::SafeStart) && pawn.square == tools.StartSquare(pawn.colour)) {
         return false;
     }
@@ -53,11 +50,14 @@ void PlaceStartingPawns(Tools& tools) {
     }
 }
 
-bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
+bool CanMoveChecked(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
     switch (pawn.state) {
     case Yard:
         return die == 6 && !BlocksColour(tools, tools.StartSquare(pawn.colour), pawn.colour);
     case Track: {
+        if (!tools.Rules.Has(HouseRule::Walls)) {
+            return true;
+        }
         // Every square walked over counts, the landing one too, up to the turn into the home row.
         const std::int32_t last = tools.LastTrackSquare(pawn.colour);
         std::int32_t square = pawn.square;
