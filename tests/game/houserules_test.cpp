@@ -1,6 +1,7 @@
 #include "game/houserules.h"
 #include "game/moverules.h"
 #include "game/turnrules.h"
+#include "players/pawnchooser.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/tablefixture.h"
 
@@ -318,6 +319,42 @@ TEST_F(HouseRulesGameTest, RulesChosenDuringAGameHoldFromTheNextOne) {
     game.ResetGame(false);
     PickColour(Green);
     EXPECT_EQ(game.tools.Rules, Rules("quick"));
+}
+
+} // namespace
+} // namespace pulograd
+
+namespace pulograd {
+namespace {
+
+// Every level, and the hint that asks "Силен", chooses among the moves the rules allow: a wall
+// takes out of the choice the pawn that would hit beyond it, which the normal level picks by the
+// classic rules.
+TEST_F(HouseRulesGameTest, EveryLevelAndTheHintPickOnlyAPawnTheRulesLetMove) {
+    Start("walls");
+    Put(Yellow, 1, Track, 48);
+    Put(Green, 1, Track, 46);
+    Put(Green, 2, Track, 20);
+    Put(Green, 3, Track, 30);
+    Put(Blue, 1, Track, 22);
+    Put(Blue, 2, Track, 22);
+    Put(Yellow, 3, Track, 24);
+    SetMove(Green, 4);
+    Tools classic = game.tools;
+    classic.Rules = HouseRules{};
+    ASSERT_EQ(MakeComputerPlayer(ComputerLevel::Normal)->ChoosePawn(classic, Green, 4), 2);
+    ASSERT_FALSE(CanMove(game.tools, game.tools.Pawn(Green, 2), 4));
+    for (const ComputerLevel level :
+         {ComputerLevel::Easy, ComputerLevel::Normal, ComputerLevel::Strong}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        const std::int32_t pick = MakeComputerPlayer(level)->ChoosePawn(game.tools, Green, 4);
+        ASSERT_GE(pick, 1);
+        EXPECT_TRUE(CanMove(game.tools, game.tools.Pawn(Green, pick), 4)) << pick;
+    }
+    game.miHintClick();
+    const std::vector<std::string> hints = view.Lines("ShowHint");
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_NE(hints[0], "ShowHint 3/2");
 }
 
 } // namespace
