@@ -30,11 +30,11 @@ HouseRulesDialog::HouseRulesDialog(HouseRules rules, QWidget* parent) : QDialog(
         box->setChecked(rules.Has(text.rule));
         auto* explanation = new QLabel(Text(text.explanation));
         explanation->setEnabled(false);
-        // The explanation sits under its box's text, not under the box itself.
-        explanation->setContentsMargins(
-            box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
-            0, 0, 0);
+        // The explanation sits under its box's text, not under the box itself, and keeps clear
+        // of the window's edge.
+        const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                           box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        explanation->setContentsMargins(indent, 0, indent, 0);
         layout->addSpacing(6);
         layout->addWidget(box);
         layout->addWidget(explanation);

@@ -113,11 +113,14 @@ TEST_F(HouseRulesMenuTest, TheRulesChosenHoldForTheNextGameAndAreKeptForTheNextW
     EXPECT_EQ(next.game().ChosenHouseRules(), Of({HouseRule::Walls, HouseRule::HomeBonus}));
 }
 
-TEST_F(HouseRulesMenuTest, AStoredValueThatIsNoRuleSetReadsAsClassic) {
+TEST_F(HouseRulesMenuTest, AStoredValueReadsAsItsRulesOrAsClassicWhenItIsNoRuleSet) {
     for (const char* stored : {"walls,bogus", "", "63"}) {
         Settings().setValue(Key, QString::fromLatin1(stored));
         EXPECT_TRUE(StoredHouseRules().Classic()) << stored;
     }
+    // A list written by hand without quotes reads as the same rules.
+    Settings().setValue(Key, QStringList{QStringLiteral("walls"), QStringLiteral("quick")});
+    EXPECT_EQ(StoredHouseRules(), Of({HouseRule::Walls, HouseRule::Quick}));
     StoreHouseRules(Of({HouseRule::SafeStart, HouseRule::Quick}));
     EXPECT_EQ(Settings().value(Key).toString(), QStringLiteral("safe-start,quick"));
     EXPECT_EQ(StoredHouseRules(), Of({HouseRule::SafeStart, HouseRule::Quick}));
