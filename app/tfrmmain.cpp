@@ -3,6 +3,7 @@
 #include "app/aboutlinks.h"
 #include "app/clientsizing.h"
 #include "app/levelsetting.h"
+#include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
@@ -91,8 +92,15 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
-    // The board's pictures follow the view's scale and the screen's density.
-    boardView_.drawPictures = DrawPictureLists;
+    // The board's pictures follow the view's scale, the screen's density and the colour marks.
+    colourMarks_ = StoredColourMarks();
+    boardView_.drawPictures = [this](double resolution) {
+        return DrawPictureLists(resolution, colourMarks_);
+    };
+    if (!colourMarks_) {
+        boardView_.RedrawPictures();
+    }
+    SetPace(StoredPace());
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -130,6 +138,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     Image_->onMouseMove = [this](QPointF point) {
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
+        // Resting on one of the human's pawns selects it, as the keys do.
+        if (const SpriteLayer* layer = Image_->LayerAt(point); layer && layer->tag != 0) {
+            game_.HoverPawn(layer->tag);
+        }
     };
 
     BuildMenu();
@@ -225,6 +237,30 @@ void TfrmMain::BuildMenu() {
         choice->setCheckable(true);
         choice->setChecked(level == stored);
         levels->addAction(choice);
+    }
+
+    QAction* marks = item(wishes, "miColourMarks", "Знаци за цветовете", [this](bool checked) {
+        colourMarks_ = checked;
+        StoreColourMarks(checked);
+        boardView_.RedrawPictures();
+        Image_->update();
+    });
+    marks->setCheckable(true);
+    marks->setChecked(colourMarks_);
+    QMenu* speed = wishes->addMenu(QStringLiteral("Скорост"));
+    speed->setObjectName(QStringLiteral("miPace"));
+    auto* paces = new QActionGroup(this);
+    const Pace storedPace = StoredPace();
+    for (const auto& [name, caption, pace] : {std::tuple{"miSlow", "Бавно", Pace::Slow},
+                                              std::tuple{"miNormalPace", "Нормално", Pace::Normal},
+                                              std::tuple{"miFast", "Бързо", Pace::Fast}}) {
+        QAction* choice = item(speed, name, caption, [this, chosen = pace] {
+            SetPace(chosen);
+            StorePace(chosen);
+        });
+        choice->setCheckable(true);
+        choice->setChecked(pace == storedPace);
+        paces->addAction(choice);
     }
 
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
@@ -331,16 +367,69 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        // Space is the game's and reaches no other control.
-        game_.SpacePressed();
-        return true;
-    }
     if (key->key() == Qt::Key_Escape) {
         BossKey();
         return true;
     }
-    return false;
+    // While the menu bar is being walked with the keys, they are its own.
+    if (menuBar()->activeAction()) {
+        return false;
+    }
+    return GameKey(*key);
+}
+
+bool TfrmMain::GameKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool picking = game_.ColourToMove == NoColour;
+    // Shift+Tab arrives as Backtab with Shift held.
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
+        game_.SelectNextPawn(-1);
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // These keys are the game's and reach no other control.
+        game_.SpacePressed();
+        return true;
+    case Qt::Key_Tab:
+        // Tab steps over the pawns, never over the window's controls.
+        game_.SelectNextPawn(1);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const std::int32_t direction = key.key() == Qt::Key_Left ? -1 : 1;
+        if (picking) {
+            game_.MoveColourHighlight(direction, 0);
+        } else {
+            game_.SelectNextPawn(direction);
+        }
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (picking) {
+            game_.MoveColourHighlight(0, key.key() == Qt::Key_Up ? -1 : 1);
+        }
+        return true;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+        game_.NumberPressed(key.key() - Qt::Key_0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::SetPace(Pace pace) {
+    game_.SetPace(pace);
+    boardView_.SetPace(PaceFor(pace));
 }
 
 void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {

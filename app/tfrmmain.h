@@ -17,6 +17,7 @@
 
 class QAction;
 class QEventLoop;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 
@@ -78,6 +79,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
 
   private:
     void BuildMenu();
+    // A key the game takes: the colour pick, the throw and the move; whether it was taken.
+    bool GameKey(const QKeyEvent& key);
+    void SetPace(Pace pace);
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     void ShowResults();
@@ -103,6 +107,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;
+    bool colourMarks_ = true;
     bool sizing_ = false;
     // The kept game waits for the board's first paint.
     bool resumePending_ = false;

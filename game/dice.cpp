@@ -52,6 +52,7 @@ void Game::ThrowDie() {
     view_.NewDieSprite();
     const std::string kept = KeepAndEmptyStatus();
     view_.PlayCue(3, false);
+    FramePacer frames(window_, pace_.dieFrame);
     for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
         if (Closing) {
             return;
@@ -64,7 +65,7 @@ void Game::ThrowDie() {
         DieFace = DieValue;
         DieOwner = ColourToMove;
         view_.DrawDie(DieValue, angle, ColourToMove);
-        window_.ProcessEventsFor(DieFrameTime);
+        frames.ProcessEventsUntilFrameEnds(tumble + 1);
     }
     if (Closing) {
         return;
@@ -74,7 +75,7 @@ void Game::ThrowDie() {
     observers_.DieSettled(ColourToMove, DieValue);
 
     if (ColourToMove != HumanColour) {
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
         // The boss key or a close during the pause ends the chain here.
         if (Closing) {
             return;
@@ -109,7 +110,7 @@ void Game::ContinueAfterThrow(bool afterTumble) {
     }
     if (ColourToMove == HumanColour && afterTumble) {
         // The human gets a moment to see the useless throw before the turn passes.
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
         if (Closing) {
             return;
         }

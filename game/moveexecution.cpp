@@ -58,6 +58,13 @@ bool Game::MovePawn(std::int32_t number) {
     const std::int32_t startSquare = pawn.square;
     const bool entering = pawn.state == Yard;
 
+    // The marks of the choice go as the pawn sets off and come back with the next choice.
+    moveUnderWay_ = true;
+    RefreshMoveMarks();
+    struct MoveEnds {
+        Game& game;
+        ~MoveEnds() { game.moveUnderWay_ = false; }
+    } const moveEnds{*this};
     view_.HideHint();
     observers_.MoveStarted(colour, number);
     if (entering) {
@@ -100,6 +107,7 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
     const std::int32_t last = tools.LastTrackSquare(MovingColour());
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == last) {
             pawn.state = HomeRow;
@@ -110,7 +118,7 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
         pawn.square = NextTrackSquare(pawn.square);
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     if (pawn.state == Track) {
         view_.DrawPawn(pawn, false);
@@ -127,6 +135,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
     }
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == LastHomeRowSquare) {
             pawn.state = Home;
@@ -137,7 +146,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
         ++pawn.square;
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     if (pawn.state == HomeRow) {
         view_.DrawPawn(pawn, false);
@@ -156,7 +165,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     pawn.square = DieValue == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot();
     view_.DrawPawn(pawn, false);
     window_.ProcessEvents();
-    window_.Sleep(WalkStepTime);
+    window_.Sleep(pace_.walkStep);
     view_.DrawPawn(pawn, false);
     observers_.MoveSettled();
     CheckFinished();
@@ -205,13 +214,13 @@ void Game::CheckFinished() {
     const bool human = colour == HumanColour;
     if (best == 2 || (best > 0 && human)) {
         view_.ShowPlaceNumber(colour, place);
-        window_.ProcessEventsFor(PlaceNumberWait);
+        window_.ProcessEventsFor(pace_.placeNumberWait);
         EndGame(false);
     } else if (human) {
         EndGame(true);
     } else {
         view_.ShowPlaceNumber(colour, place);
-        window_.ProcessEventsFor(PlaceNumberWait);
+        window_.ProcessEventsFor(pace_.placeNumberWait);
     }
 }
 

@@ -7,6 +7,7 @@ namespace pulograd {
 
 void Game::NetworkSetUp() {
     view_.ResetBoardView();
+    ForgetMarks();
     for (PawnRecord& pawn : tools.Pawns) {
         pawn.sprite = NoSprite;
     }
@@ -31,10 +32,12 @@ void Game::NetworkThrow(std::int32_t value) {
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
     if (IsColour(colour)) {
+        ShowTurn(colour);
         const std::int32_t tumbles = Random.RandomInt(5) + 5;
         const std::int32_t baseAngle = Random.RandomInt(9) * 10;
         view_.NewDieSprite();
         view_.PlayCue(3, false);
+        FramePacer frames(window_, pace_.dieFrame);
         for (std::int32_t tumble = 1; tumble <= tumbles; ++tumble) {
             Random.Discard(DrawsPerTumble - 1);
             const std::int32_t drawn = DieFromDraw(Random.RandomInt(DieDrawRange));
@@ -43,11 +46,11 @@ void Game::NetworkThrow(std::int32_t value) {
             DieFace = DieValue;
             DieOwner = colour;
             view_.DrawDie(DieValue, angle, colour);
-            window_.ProcessEventsFor(DieFrameTime);
+            frames.ProcessEventsUntilFrameEnds(tumble);
         }
         observers_.DieSettled(colour, DieValue);
         if (colour != HumanColour) {
-            window_.ProcessEventsFor(SettleWait);
+            window_.ProcessEventsFor(pace_.settleWait);
         }
         if (network_->NetworkMode() == 1 && !GameOver && !NetworkContinueAfterThrow(colour)) {
             return;
@@ -80,7 +83,7 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
         return true;
     }
     if (colour == HumanColour) {
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
@@ -131,7 +134,7 @@ PlayerColour Game::NextNetworkColour(PlayerColour colour) const {
 
 void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
     view_.ShowPlaceNumber(colour, place);
-    window_.ProcessEventsFor(PlaceNumberWait);
+    window_.ProcessEventsFor(pace_.placeNumberWait);
     if (!NetworkGameDecided()) {
         return;
     }

@@ -16,8 +16,9 @@ struct ProgramPictures {
     QImage icon;
 };
 
-// The board view's pictures at a resolution: device pixels to the board pixel.
-PictureLists DrawPictureLists(double resolution);
-ProgramPictures DrawProgramPictures(double resolution = 1.0);
+// The board view's pictures at a resolution: device pixels to the board pixel; with the colours'
+// shapes on the pawns and the board unless `colourMarks` is false.
+PictureLists DrawPictureLists(double resolution, bool colourMarks = true);
+ProgramPictures DrawProgramPictures(double resolution = 1.0, bool colourMarks = true);
 
 } // namespace pulograd

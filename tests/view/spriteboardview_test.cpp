@@ -13,14 +13,18 @@
 namespace pulograd::testing {
 namespace {
 
-// Counts the paints that reach the screen.
+// Counts the paints that reach the screen; `onPaint`, when set, runs at each.
 class CountingView : public SpriteView {
   public:
     int paints = 0;
+    std::function<void()> onPaint;
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
+        if (onPaint) {
+            onPaint();
+        }
         SpriteView::paintEvent(event);
     }
 };
@@ -219,7 +223,46 @@ TEST_F(SpriteBoardViewTest, EveryAnimationFrameIsPaintedThenWaitsItsTimeOnScreen
     pawn.state = Track;
     pawn.square = 29;
     board.AnimateCapture(pawn);
-    expectFrames("capture slide", 9, 16, true);
+    // The nine frames share the slide's 400 ms, each due at its ninth of it.
+    std::vector<FrameWait> slide;
+    for (int frame = 1; frame <= 9; ++frame) {
+        slide.push_back({400 * frame / 9 - 400 * (frame - 1) / 9, true, frame});
+    }
+    EXPECT_EQ(waits, slide);
+}
+
+TEST_F(SpriteBoardViewTest, EachPaceGivesTheBoardTurnAndTheCaptureSlideTheirTime) {
+    const struct {
+        Pace pace;
+        std::int64_t boardTurn;
+        std::int64_t slide;
+    } cases[] = {{Pace::Slow, 8 * 40, 800}, {Pace::Normal, 8 * 40, 400}, {Pace::Fast, 8 * 20, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.pace));
+        board.SetPace(PaceFor(c.pace));
+        std::int64_t start = window.clock;
+        board.AnimateBoardTurn(180);
+        EXPECT_EQ(window.clock - start, c.boardTurn);
+
+        PawnRecord& pawn = tools.Pawn(Red, 1);
+        pawn.state = Track;
+        pawn.square = 29;
+        start = window.clock;
+        board.AnimateCapture(pawn);
+        EXPECT_EQ(window.clock - start, c.slide);
+    }
+}
+
+TEST_F(SpriteBoardViewTest, FramesKeepToTheirDeadlinesWhenPaintingTakesTime) {
+    // Every paint takes 30 ms of the window's clock: the waits shrink by what the paint took,
+    // so the slide still ends 400 ms after it began, not 9 * 30 ms later.
+    view.onPaint = [this] { window.clock += 30; };
+    PawnRecord& pawn = tools.Pawn(Red, 1);
+    pawn.state = Track;
+    pawn.square = 29;
+    const std::int64_t start = window.clock;
+    board.AnimateCapture(pawn);
+    EXPECT_EQ(window.clock - start, 400);
 }
 
 TEST_F(SpriteBoardViewTest, MasterAlphaDecidesHowMuchOfABlendedSpriteShows) {
@@ -320,6 +363,9 @@ PictureLists DenseTestPictures(double resolution) {
         dense(image);
     }
     for (QImage& image : lists.blNumbers) {
+        dense(image);
+    }
+    for (QImage& image : lists.blMarks) {
         dense(image);
     }
     return lists;

@@ -16,7 +16,7 @@ constexpr std::uint64_t RenderSeed = 2026;
 
 PositionRender::PositionRender(const PictureLists& pictures)
     : game_(board_, window_), board_(view_, pictures, game_.tools, window_) {
-    board_.drawPictures = DrawPictureLists;
+    board_.drawPictures = [](double resolution) { return DrawPictureLists(resolution); };
     game_.FormShow(RenderSeed);
 }
 

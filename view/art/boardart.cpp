@@ -294,9 +294,30 @@ void drawLines(QPainter& painter, int seat) {
     painter.drawPolygon(homeTriangle());
 }
 
+// The seat's shape on its yard, its start square and its home row, drawn upright wherever the
+// seat is turned to.
+void drawSeatMarks(QPainter& painter, const SeatLayout& layout, int seat) {
+    QTransform turn;
+    turn.translate(Middle, Middle);
+    turn.rotate(-90.0 * seat);
+    turn.translate(-Middle, -Middle);
+    painter.resetTransform();
+    const int colour = seat + 1;
+    const QColor ink = darker(seatColour(colour), 0.62);
+    const QColor light(255, 255, 255, 235);
+    drawColourMark(painter, colour, turn.map(layout.yardMiddle), 22.0, light, ink);
+    for (const QPointF place : layout.homeRow) {
+        drawColourMark(painter, colour, turn.map(place), 11.0, seatColour(colour), ink);
+    }
+    // In the start square's corner ahead of the arrow's tail, where a pawn standing there
+    // leaves it in view.
+    const QPointF corner = layout.start + QPointF(-Cell * 0.3, -Cell * 0.3);
+    drawColourMark(painter, colour, turn.map(corner), 10.0, seatColour(colour), ink);
+}
+
 } // namespace
 
-QImage BoardPicture(double resolution) {
+QImage BoardPicture(double resolution, bool colourMarks) {
     static const std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2),
                                                    seatLayout(3)};
     static const std::array<QPainterPath, 4> yards{
@@ -328,6 +349,11 @@ QImage BoardPicture(double resolution) {
     }
     for (int seat = 0; seat < 4; ++seat) {
         drawLines(painter, seat);
+    }
+    if (colourMarks) {
+        for (int seat = 0; seat < 4; ++seat) {
+            drawSeatMarks(painter, layouts[static_cast<std::size_t>(seat)], seat);
+        }
     }
     painter.resetTransform();
     QRadialGradient centre(QPointF(Middle, Middle), 7.0);
