@@ -158,6 +158,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::BuildMenu() {
     QMenuBar* bar = menuBar();
+    // Alt with a menu's first letter opens it, so that every command is in reach of the keys.
     const auto item = [this](QMenu* menu, const char* name, const char* caption, auto&& command) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
@@ -165,14 +166,14 @@ void TfrmMain::BuildMenu() {
         return action;
     };
 
-    QMenu* notebook = bar->addMenu(QStringLiteral("Тефтер"));
+    QMenu* notebook = bar->addMenu(QStringLiteral("&Тефтер"));
     item(notebook, "miSave", "Запиши си...", [this] { files_.miSaveClick(); });
     item(notebook, "miLoad", "Припомни си...", [this] { files_.miLoadClick(); });
     notebook->addSeparator();
     item(notebook, "miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)",
          [this] { close(); });
 
-    QMenu* gameMenu = bar->addMenu(QStringLiteral("Игра"));
+    QMenu* gameMenu = bar->addMenu(QStringLiteral("&Игра"));
     item(gameMenu, "miNewGame", "Нова игра", [this] { game_.miNewGameClick(); });
     gameMenu->addSeparator();
     miPlayers_ = gameMenu->addMenu(QStringLiteral("Брой играчи"));
@@ -193,7 +194,7 @@ void TfrmMain::BuildMenu() {
     // Closed while a table is open or joined.
     table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
 
-    QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
+    QMenu* helper = bar->addMenu(QStringLiteral("&Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
     // does not start before a colour is picked.
     QAction* pause = item(helper, "miPause", "П-ш пауза", [this] {
@@ -207,7 +208,7 @@ void TfrmMain::BuildMenu() {
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
 
-    QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
+    QMenu* wishes = bar->addMenu(QStringLiteral("&Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
     item(light, "miLightIncrease", "Повече", [this] {
         boardView_.ChangeLight(10);
@@ -263,7 +264,7 @@ void TfrmMain::BuildMenu() {
         paces->addAction(choice);
     }
 
-    QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
+    QMenu* personal = bar->addMenu(QStringLiteral("&Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
     item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
