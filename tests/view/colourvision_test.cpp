@@ -244,5 +244,44 @@ TEST(ColourVisionTest, ARenderedPositionShowsEveryColoursShapeInItsYard) {
         "rendered yard", [&](int c, bool m) { return yard(m ? marked : plain, c); }, 400);
 }
 
+TEST(MoveMarksRenderTest, AMoveDuePositionShowsTheRingsTheSelectionAndTheLanding) {
+    static const ProgramPictures pictures = DrawProgramPictures();
+    // Green to move a 4 with pawns on squares 10 and 20, blue standing on 14.
+    GameSnapshot record;
+    {
+        PositionRender source(pictures.lists);
+        Game& game = source.game();
+        game.ImageMouseDown(false, 100, 400);
+        game.tools.Pawn(Green, 1) = {game.tools.Pawn(Green, 1).sprite, Track, 10, Green, 1};
+        game.tools.Pawn(Green, 3) = {game.tools.Pawn(Green, 3).sprite, Track, 20, Green, 3};
+        game.tools.Pawn(Blue, 2) = {game.tools.Pawn(Blue, 2).sprite, Track, 14, Blue, 2};
+        game.DieValue = 4;
+        game.DieFace = 4;
+        game.DieOwner = Green;
+        game.BuildSnapshot(record, 1);
+    }
+    const struct {
+        std::int32_t select;
+        std::int32_t selected;
+        std::int32_t landing;
+    } cases[] = {{0, 1, 14}, {3, 3, 24}, {2, 1, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.select);
+        PositionRender render(pictures.lists);
+        render.Apply(record);
+        const QImage plain = render.Render(1.0);
+        render.ShowMoveMarks(record, c.select);
+        EXPECT_EQ(render.game().SelectedPawn(), c.selected);
+        const std::vector<SpriteLayer*>& marks = render.Board().MoveMarkSprites();
+        // Two rings (one the selection), the landing pawn's shadow and the landing's mark.
+        ASSERT_EQ(marks.size(), 4u);
+        const TrackSpot target = render.game().tools.Geometry.TrackSpots[
+            static_cast<std::size_t>(c.landing)];
+        EXPECT_EQ((marks[3]->left + marks[3]->right) / 2, target.x + 15);
+        EXPECT_EQ((marks[3]->top + marks[3]->bottom) / 2, target.y + 15);
+        EXPECT_NE(render.Render(1.0), plain);
+    }
+}
+
 } // namespace
 } // namespace pulograd::testing
