@@ -383,7 +383,8 @@ bool TfrmMain::GameKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const bool picking = game_.ColourToMove == NoColour;
     // Shift+Tab arrives as Backtab with Shift held.
-    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
+    if (key.key() == Qt::Key_Backtab ||
+        (key.key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
         game_.SelectNextPawn(-1);
         return true;
     }

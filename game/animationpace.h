@@ -43,7 +43,8 @@ class FramePacer {
     FramePacer(GameWindow& window, std::int32_t frameTime) : FramePacer(window, frameTime, 1) {}
     // `frames` frames that share `duration` evenly.
     FramePacer(GameWindow& window, std::int32_t duration, std::int32_t frames)
-        : window_(window), start_(window.Now()), duration_(duration), frames_(std::max(1, frames)) {}
+        : window_(window), start_(window.Now()), duration_(duration), frames_(std::max(1, frames)) {
+    }
 
     // Waits, handling window events, until frame `frame` (1 the first) has had its time.
     void ProcessEventsUntilFrameEnds(std::int32_t frame) {
@@ -54,7 +55,8 @@ class FramePacer {
 
   private:
     std::int32_t Remaining(std::int32_t frame) const {
-        const std::int64_t deadline = start_ + static_cast<std::int64_t>(duration_) * frame / frames_;
+        const std::int64_t deadline =
+            start_ + static_cast<std::int64_t>(duration_) * frame / frames_;
         return static_cast<std::int32_t>(std::max<std::int64_t>(0, deadline - window_.Now()));
     }
 

@@ -193,9 +193,9 @@ void Game::RefreshMoveMarks() {
             SimulateMove(after, HumanColour, selected_, DieValue);
             marks.landing = after.Pawn(HumanColour, selected_);
             for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
-                marks.landingCaptures = marks.landingCaptures ||
-                                        (tools.Pawns[index].state == Track &&
-                                         after.Pawns[index].state == Yard);
+                marks.landingCaptures =
+                    marks.landingCaptures ||
+                    (tools.Pawns[index].state == Track && after.Pawns[index].state == Yard);
             }
         }
     } else {

@@ -22,8 +22,8 @@ PictureLists DrawPictureLists(double resolution, bool colourMarks) {
         lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit, resolution);
     }
     lists.blHint = art::HintGlow(resolution);
-    lists.blMarks = {art::TurnLight(resolution),        art::MovableMark(resolution),
-                     art::SelectionMark(resolution),    art::LandingMark(false, resolution),
+    lists.blMarks = {art::TurnLight(resolution),         art::MovableMark(resolution),
+                     art::SelectionMark(resolution),     art::LandingMark(false, resolution),
                      art::LandingMark(true, resolution), art::RefusedMark(resolution)};
     return lists;
 }

@@ -79,8 +79,8 @@ SpriteLayer* SpriteView::CreateLayer() {
 SpriteLayer* SpriteView::CreateLayerAbove(const SpriteLayer* below) {
     const auto at = std::find_if(layers_.begin(), layers_.end(),
                                  [below](const auto& held) { return held.get() == below; });
-    const auto inserted = layers_.insert(at == layers_.end() ? at : std::next(at),
-                                         std::make_unique<SpriteLayer>());
+    const auto inserted =
+        layers_.insert(at == layers_.end() ? at : std::next(at), std::make_unique<SpriteLayer>());
     return inserted->get();
 }
 

@@ -39,7 +39,8 @@ class MouseWatch : public QObject {
 
 // The settings this test changes go back to none, so every test starts as a first start does.
 void ForgetPlaySettings() {
-    QSettings settings(QSettings::UserScope, QStringLiteral("Pulograd"), QStringLiteral("Pulograd"));
+    QSettings settings(QSettings::UserScope, QStringLiteral("Pulograd"),
+                       QStringLiteral("Pulograd"));
     settings.remove(QStringLiteral("view"));
 }
 
@@ -234,7 +235,8 @@ TEST_F(KeyboardPlayTest, ColourMarksAreOnAtFirstStartSwitchOffAndAreKept) {
 TEST_F(KeyboardPlayTest, ThePaceIsNormalAtFirstStartAndTheChosenOneIsKept) {
     EXPECT_TRUE(window->MenuItem("miNormalPace")->isChecked());
     EXPECT_EQ(window->game().Timing().walkStep, PaceFor(Pace::Normal).walkStep);
-    for (const auto& [name, pace] : {std::pair{"miFast", Pace::Fast}, std::pair{"miSlow", Pace::Slow}}) {
+    for (const auto& [name, pace] :
+         {std::pair{"miFast", Pace::Fast}, std::pair{"miSlow", Pace::Slow}}) {
         window->MenuItem(name)->trigger();
         EXPECT_EQ(window->game().Timing().settleWait, PaceFor(pace).settleWait);
         window.reset();

@@ -16,7 +16,7 @@ TEST_F(ColourHighlightTest, ArrowsWalkTheCornersAndSpacePicksTheLitOne) {
         std::int32_t rows;
         PlayerColour lit;
     } presses[] = {
-        {1, 0, Yellow}, // the first press lights the top-left corner
+        {1, 0, Yellow},              // the first press lights the top-left corner
         {1, 0, Red},    {1, 0, Red}, // the edge holds
         {0, 1, Blue},   {-1, 0, Green}, {0, -1, Yellow}, {0, 1, Green},
     };
@@ -212,7 +212,8 @@ TEST(PaceTest, EachPaceGivesTheWalkThePauseAndTheTumbleTheirTimes) {
         std::int32_t walkStep;
         std::int32_t settle;
         std::int32_t dieFrame;
-    } cases[] = {{Pace::Slow, 40, 2000, 40}, {Pace::Normal, 20, 1000, 40}, {Pace::Fast, 10, 450, 20}};
+    } cases[] = {
+        {Pace::Slow, 40, 2000, 40}, {Pace::Normal, 20, 1000, 40}, {Pace::Fast, 10, 450, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.pace));
         RecordingView view;
@@ -222,7 +223,9 @@ TEST(PaceTest, EachPaceGivesTheWalkThePauseAndTheTumbleTheirTimes) {
         game.SetPace(c.pace);
         game.ImageMouseDown(false, 100, 400);
         std::vector<std::int32_t> waits;
-        window.onWait = [&waits](std::int32_t milliseconds, bool) { waits.push_back(milliseconds); };
+        window.onWait = [&waits](std::int32_t milliseconds, bool) {
+            waits.push_back(milliseconds);
+        };
         // A computer's throw: its tumbles, then the look at the die. Red alone plays beside the
         // human, so that its useless throw hands the turn straight back.
         game.tools.Status(Yellow) = -1;

@@ -11,12 +11,12 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <iterator>
-#include <memory>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,12 @@ struct Vision {
 // Severity 1.0, applied to linear RGB.
 constexpr std::array<Vision, 2> Visions{{
     {"protanopia",
-     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
        {-0.003882, -0.048116, 1.051998}}}},
     {"deuteranopia",
-     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
        {-0.011820, 0.042940, 0.968881}}}},
 }};
 
@@ -86,9 +88,9 @@ std::vector<QPoint> SeenShape(const QImage& marked, const QImage& plain, const M
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int difference = std::max({std::abs(qRed(p) - qRed(q)),
-                                             std::abs(qGreen(p) - qGreen(q)),
-                                             std::abs(qBlue(p) - qBlue(q))});
+            const int difference =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
             if (difference >= 48) {
                 points.emplace_back(x, y);
             }
@@ -275,8 +277,8 @@ TEST(MoveMarksRenderTest, AMoveDuePositionShowsTheRingsTheSelectionAndTheLanding
         const std::vector<SpriteLayer*>& marks = render.Board().MoveMarkSprites();
         // Two rings (one the selection), the landing pawn's shadow and the landing's mark.
         ASSERT_EQ(marks.size(), 4u);
-        const TrackSpot target = render.game().tools.Geometry.TrackSpots[
-            static_cast<std::size_t>(c.landing)];
+        const TrackSpot target =
+            render.game().tools.Geometry.TrackSpots[static_cast<std::size_t>(c.landing)];
         EXPECT_EQ((marks[3]->left + marks[3]->right) / 2, target.x + 15);
         EXPECT_EQ((marks[3]->top + marks[3]->bottom) / 2, target.y + 15);
         EXPECT_NE(render.Render(1.0), plain);

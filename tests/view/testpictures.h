@@ -77,8 +77,8 @@ inline PictureLists TestPictures() {
     // Plain squares of their sizes, each its own colour, so a test can tell them apart.
     constexpr std::array<int, 6> markSides{60, 40, 50, 40, 40, 40};
     for (std::size_t mark = 0; mark < markSides.size(); ++mark) {
-        lists.blMarks[mark] = Filled(markSides[mark], markSides[mark],
-                                     qRgb(40 * static_cast<int>(mark), 200, 255));
+        lists.blMarks[mark] =
+            Filled(markSides[mark], markSides[mark], qRgb(40 * static_cast<int>(mark), 200, 255));
     }
     return lists;
 }

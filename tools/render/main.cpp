@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* Usage = "usage: pulograd-render IN.pgd OUT.png [--scale S] "
-                             "[--no-colour-marks] [--move-marks [--select N]]\n";
+                              "[--no-colour-marks] [--move-marks [--select N]]\n";
 
 } // namespace
 

@@ -27,7 +27,8 @@ QPainterPath colourMark(int colour, QPointF centre, double size) {
         break;
     case 3:
         // A square, a little smaller than the others so that it weighs the same.
-        mark.addRect(QRectF(centre - QPointF(half * 0.8, half * 0.8), QSizeF(size * 0.8, size * 0.8)));
+        mark.addRect(
+            QRectF(centre - QPointF(half * 0.8, half * 0.8), QSizeF(size * 0.8, size * 0.8)));
         break;
     case 4: {
         // An upright cross.
