@@ -233,6 +233,7 @@ class Game {
     bool moveUnderWay_ = false;
     MoveMarks shownMarks_;
     PlayerColour shownTurn_ = NoColour;
+    std::int32_t shownTurnAngle_ = 0;
 };
 
 } // namespace pulograd

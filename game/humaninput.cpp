@@ -208,8 +208,11 @@ void Game::RefreshMoveMarks() {
 }
 
 void Game::ShowTurn(PlayerColour colour) {
-    if (colour != shownTurn_) {
+    // The light goes to the corner as the board shows it: unturned until a colour is picked.
+    const std::int32_t angle = ColourToMove == NoColour ? 0 : BoardRotation;
+    if (colour != shownTurn_ || angle != shownTurnAngle_) {
         shownTurn_ = colour;
+        shownTurnAngle_ = angle;
         view_.ShowTurn(colour);
     }
 }
@@ -217,6 +220,7 @@ void Game::ShowTurn(PlayerColour colour) {
 void Game::ForgetMarks() {
     shownMarks_ = {};
     shownTurn_ = NoColour;
+    shownTurnAngle_ = 0;
     selected_ = 0;
 }
 

@@ -184,6 +184,22 @@ TEST_F(TurnMarkTest, EveryColourToMoveIsLitInTurnTheComputersToo) {
     EXPECT_EQ(game.ColourToMove, Green);
 }
 
+TEST_F(TurnMarkTest, TheCornerLitBeforeThePickIsLitAgainOnceTheBoardHasTurned) {
+    // Blue lit on the unturned board, then picked: the board turns, and blue's light must move
+    // to blue's corner as the turned board shows it.
+    game.MoveColourHighlight(1, 1);
+    game.MoveColourHighlight(1, 1);
+    ASSERT_EQ(game.HighlightedColour(), Blue);
+    view.log.clear();
+    game.SpacePressed();
+    const std::vector<std::string> turns = view.Lines("ShowTurn");
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.front(), "ShowTurn 4");
+    const auto turned = std::find(view.log.begin(), view.log.end(), "AnimateBoardTurn 270");
+    const auto lit = std::find(view.log.begin(), view.log.end(), "ShowTurn 4");
+    EXPECT_LT(turned, lit);
+}
+
 TEST_F(TurnMarkTest, ANewGameLightsNoCorner) {
     PickColour(Green);
     game.miNewGameClick();
