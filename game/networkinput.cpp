@@ -19,7 +19,7 @@ void Game::NetworkSpacePressed() {
     if (!LocalSeatMustMove()) {
         return;
     }
-    if (const std::int32_t number = PawnForSpace(); number != 0) {
+    if (const std::int32_t number = selected_ != 0 ? selected_ : PawnForSpace(); number != 0) {
         network_->RequestMove(number);
     }
 }

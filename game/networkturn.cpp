@@ -108,6 +108,7 @@ void Game::NetworkMove(std::int32_t number) {
     // After an entry or a six the colour throws again, unless that move finished it.
     const bool again = (entering || DieFace == 6) && tools.Status(colour) == 0;
     network_->SetGameStatus(again ? colour : NextNetworkColour(colour));
+    RefreshMoveMarks();
 }
 
 bool Game::NetworkGameDecided() const {
