@@ -395,9 +395,13 @@ void SpriteBoardView::ApplyPause(bool paused) {
         return;
     }
     view_.RepaintNow();
-    // Anything from 255 up draws whole, so every sprite comes back fully opaque.
+    // Anything from 255 up draws whole, so every sprite comes back fully opaque, but for the
+    // landing pawn's shadow, which stays a shadow.
     for (const auto& layer : view_.Layers()) {
         layer->masterAlpha = 300;
+    }
+    if (landingShadow_) {
+        landingShadow_->masterAlpha = LandingShadowAlpha;
     }
     view_.update();
 }
@@ -487,6 +491,7 @@ void SpriteBoardView::ClearMoveMarks() {
         FreeSprite(mark);
     }
     markSprites_.clear();
+    landingShadow_ = nullptr;
 }
 
 void SpriteBoardView::ShowMoveMarks(const MoveMarks& marks) {
@@ -517,6 +522,7 @@ void SpriteBoardView::ShowMoveMarks(const MoveMarks& marks) {
             });
             pulograd::PlaceSprite(*shadow, *landing);
             shadow->masterAlpha = LandingShadowAlpha;
+            landingShadow_ = shadow;
             markSprites_.push_back(shadow);
             const std::size_t picture =
                 marks.landingCaptures ? CapturingLandingPicture : LandingPicture;

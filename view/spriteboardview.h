@@ -122,6 +122,7 @@ class SpriteBoardView : public BoardView {
     std::int32_t boardAngle_ = 0;
     SpriteLayer* turnSprite_ = nullptr;
     std::vector<SpriteLayer*> markSprites_;
+    SpriteLayer* landingShadow_ = nullptr;
     SpriteLayer* refusedSprite_ = nullptr;
     QTimer refusedFade_;
     QElapsedTimer refusedClock_;
