@@ -391,8 +391,8 @@ TEST_F(TableSessionTest, AtATableTheKeysSelectAndMoveTheLocalSeatsPawnAndTheMark
         request += host.socket.Receive();
         return request.contains(WriteMove(Yellow, 3));
     }));
-    // The move made and the turn handed on, the marks go.
-    host.socket.Send(WriteMove(Yellow, 3) + WriteGameStatus(Red) + WritePlayerStatus(0));
+    // The move made and yellow to throw again, the marks go.
+    host.socket.Send(WriteMove(Yellow, 3) + WriteGameStatus(Yellow) + WritePlayerStatus(0));
     ASSERT_TRUE(WaitFor([&] { return window.BoardView().MoveMarkSprites().empty(); }));
     EXPECT_EQ(game.tools.Pawn(Yellow, 3).state, Track);
     EXPECT_EQ(game.SelectedPawn(), 0);
