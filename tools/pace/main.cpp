@@ -1,9 +1,9 @@
 // pulograd-pace [slow|normal|fast] [ROUNDS]: starts the program as a player does, at the pace
 // given (normal unless told), plays green by key presses for ROUNDS of its turns (12 unless told)
-// against three computers, and prints what reached the screen, in milliseconds on the program's
-// own clock: a walk step, a capture slide, the pause between a computer's throw and its move, and
-// a whole computer turn. The player's own settings and files are left alone: the program runs
-// with folders of its own for the time it measures.
+// against three computers, the same game at every pace, and prints what reached the screen, in
+// milliseconds on the program's own clock: a walk step, a capture slide, the pause between a
+// computer's throw and its move, and a whole computer turn. The player's own settings and files are
+// left alone: the program runs with folders of its own for the time it measures.
 
 #include "app/startup.h"
 #include "app/tfrmmain.h"
@@ -26,6 +26,8 @@
 namespace {
 
 using namespace pulograd;
+
+constexpr std::uint64_t GameSeed = 2027;
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -138,6 +140,8 @@ int main(int argc, char** argv) {
         Game& game = window.game();
         watch = std::make_unique<PaceWatch>(game, clock);
         game.SetObserver(watch.get());
+        // The same throws at every pace, so that the paces are timed over the same game.
+        game.Random.Seed(GameSeed);
         game.PickColour(Green);
         player.setInterval(1);
         QObject::connect(&player, &QTimer::timeout, &window, [&] {
@@ -151,8 +155,8 @@ int main(int argc, char** argv) {
                 window.close();
                 return;
             }
-            const bool throwDue = game.ColourToMove == game.HumanColour && game.TurnPhase == 0 &&
-                                  !game.HumanBusy;
+            const bool throwDue =
+                game.ColourToMove == game.HumanColour && game.TurnPhase == 0 && !game.HumanBusy;
             if (pressPending || (!throwDue && !game.HumanMoveDue())) {
                 return;
             }
