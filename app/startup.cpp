@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/aboutlinks.h"
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
+#include "app/noscreenguard.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace pulograd {
@@ -53,9 +56,17 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     if (const std::optional<int> answered = AnswerWithoutScreen(argc, argv)) {
         return *answered;
     }
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QString::fromLocal8Bit(argv[index]);
+    }
+    auto guard = std::make_unique<NoScreenGuard>(arguments);
     QApplication application(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
     QApplication::setApplicationVersion(QStringLiteral(PULOGRAD_VERSION));
+    // The desktop matches the running window to its entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId));
     InstallBulgarianQt(application);
     if (const CommandLineAnswer answer = ReadCommandLine(QApplication::arguments());
         !answer.startGame) {

@@ -1,10 +1,12 @@
 #include "app/tfrmmain.h"
 
 #include "app/aboutlinks.h"
+#include "app/aboutwindow.h"
 #include "app/clientsizing.h"
 #include "app/levelsetting.h"
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
+#include "app/rulespage.h"
 #include "saves/snapshotfiles.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
@@ -207,6 +209,8 @@ void TfrmMain::BuildMenu() {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
+    helper->addSeparator();
+    item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 
     QMenu* wishes = bar->addMenu(QStringLiteral("&Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
@@ -267,7 +271,9 @@ void TfrmMain::BuildMenu() {
     QMenu* personal = bar->addMenu(QStringLiteral("&Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
-    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
+    // The heading opens the window that says what the program is, its version and its licence.
+    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от",
+         [this] { ShowOwnWindow<AboutWindow>(about_); });
     for (const AboutContact& contact : AboutContacts) {
         personal->addAction(QString::fromUtf8(contact.caption), this,
                             [address = contact.mailAddress] {

@@ -23,7 +23,9 @@ class QMenu;
 
 namespace pulograd {
 
+class AboutWindow;
 class ResultsWindow;
+class RulesPage;
 
 // The main window: the board filling the client area, the two status labels over it, the menu,
 // the reminder timer and the sounds; it owns the game and is the window the game talks to.
@@ -85,6 +87,16 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     void ShowResults();
+    // Opens one of the windows that do not hold up the game, made the first time it is asked for.
+    template <typename Window>
+    void ShowOwnWindow(Window*& window) {
+        if (!window) {
+            window = new Window(this);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
     void ScaleLabels(int statusPoints, int colourNamePoints);
@@ -102,6 +114,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     TableSession table_;
     RecordKeeper record_;
     ResultsWindow* results_ = nullptr;
+    RulesPage* rules_ = nullptr;
+    AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;
     QMenu* miNetwork_ = nullptr;
     // The waits under way, innermost last; a close ends them all.

@@ -54,6 +54,9 @@ class Game {
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
     void SetComputerLevel(PlayerColour colour, ComputerLevel level);
+    // A player that picks for the colour in place of its level, for the tools that measure one
+    // player against another; nullptr gives the colour back to its level.
+    void SetComputerPlayer(PlayerColour colour, const PawnChooser* player);
 
     // The tables.
     Tools tools;
@@ -226,6 +229,7 @@ class Game {
 
     std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
     std::array<ComputerLevel, 5> levels_{};
+    std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
     AnimationPace pace_ = PaceFor(Pace::Normal);
     PlayerColour highlighted_ = NoColour;

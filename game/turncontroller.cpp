@@ -25,7 +25,16 @@ void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
     }
 }
 
+void Game::SetComputerPlayer(PlayerColour colour, const PawnChooser* player) {
+    if (IsColour(colour)) {
+        players_[static_cast<std::size_t>(colour)] = player;
+    }
+}
+
 const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
+    if (IsColour(colour) && players_[static_cast<std::size_t>(colour)] != nullptr) {
+        return *players_[static_cast<std::size_t>(colour)];
+    }
     const ComputerLevel level =
         IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
     return *computers_[static_cast<std::size_t>(level)];

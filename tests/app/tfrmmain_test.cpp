@@ -91,6 +91,7 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miPause", "П-ш пауза", QKeySequence(Qt::Key_F12), false, true},
         {"miUndo", "Ооопс! Дай назад", QKeySequence(Qt::Key_F9), false, true},
         {"miHint", "Подскажи ми", QKeySequence(Qt::Key_F5), false, true},
+        {"miRules", "Правила", {}, false, true},
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
@@ -101,6 +102,7 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miSlow", "Бавно", {}, false, true},
         {"miNormalPace", "Нормално", {}, true, true},
         {"miFast", "Бързо", {}, false, true},
+        {"miAbout", "Тази игра бе създадена за Ваше удоволствие от", {}, false, true},
     };
     for (const auto& item : items) {
         const QAction* action = window.MenuItem(item.name);

@@ -1,5 +1,6 @@
 #include "tools/selfplay/selfplay.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -132,6 +133,60 @@ TEST(SelfPlayTest, EveryLevelPlaysWholeGamesAndOneColourFinishesFirstInEach) {
                 EXPECT_EQ(firsts, 6);
             }
         }
+    }
+}
+
+TEST(SelfPlayTest, TheStrongLevelAsItFirstPlayedCanHoldAnySeat) {
+    // Colours 1, 2 and 4 at the strong level as it first played, the human's seat 1 among them,
+    // against today's strong level; the same seed with all four at today's level plays otherwise.
+    const auto trace = [](bool previous) {
+        SelfPlayOptions options{.games = 3, .players = 4, .human = 1, .seed = 21, .trace = true};
+        options.levels.fill(ComputerLevel::Strong);
+        for (const std::size_t seat : {1, 2, 4}) {
+            options.previousStrong[seat] = previous;
+        }
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result = RunSelfPlay(options, out, errors);
+        EXPECT_FALSE(result.failed) << errors.str();
+        EXPECT_EQ(result.won + result.lost, 3);
+        return out.str();
+    };
+    EXPECT_NE(trace(true), trace(false));
+}
+
+TEST(SelfPlayTest, TellsWhichColoursTookPart) {
+    for (std::int32_t players = 2; players <= 4; ++players) {
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result =
+            RunSelfPlay({.games = 2, .players = players, .human = 2, .seed = 4}, out, errors);
+        // Yellow, its partner blue, then green, then red.
+        const std::array<bool, 5> expected{false, players == 4, true, players >= 3, true};
+        EXPECT_EQ(result.playing, expected) << players << " players";
+    }
+}
+
+TEST(SelfPlayTest, FirstPlacesComeWithTheirNinetyFivePerCentInterval) {
+    // Wilson's score interval with z = 1.96, worked out apart from the tool.
+    struct Case {
+        std::int64_t firsts;
+        std::int64_t games;
+        double percent;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {50, 100, 50.0, 40.383, 59.617},     {0, 100, 0.0, 0.0, 3.699},
+        {100, 100, 100.0, 96.301, 100.0},    {1, 4, 25.0, 4.559, 69.936},
+        {5280, 12000, 44.0, 43.114, 44.890}, {0, 0, 0.0, 0.0, 0.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.firsts << " of " << test.games);
+        const ShareInterval share = FirstPlaceShare(test.firsts, test.games);
+        EXPECT_NEAR(share.percent, test.percent, 0.001);
+        EXPECT_NEAR(share.low, test.low, 0.001);
+        EXPECT_NEAR(share.high, test.high, 0.001);
     }
 }
 

@@ -1,11 +1,13 @@
 // pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, as a first start
-// shows them (with the colours' shapes), with previews of pawns and dice placed on the turned
-// board and a sheet of every colour's shape, and prints how long each picture takes to draw.
+// shows them (with the colours' shapes), and the icon as SVG too, with previews of pawns and dice
+// placed on the turned board and a sheet of every colour's shape, and prints how long each picture
+// takes to draw.
 
 #include "game/boardgeometry.h"
 #include "view/art/programart.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -265,6 +267,13 @@ int main(int argc, char** argv) {
     }
     written = write(spriteSheet(), folder.filePath("sprites-x4.png")) && written;
     written = write(colourMarkSheet(), folder.filePath("colour-marks.png")) && written;
+    QFile scalableIcon(folder.filePath("icon.svg"));
+    if (!scalableIcon.open(QIODevice::WriteOnly) || scalableIcon.write(art::ProgramIconSvg()) < 0 ||
+        !scalableIcon.flush()) {
+        std::fprintf(stderr, "pulograd-art: cannot write %s\n",
+                     qPrintable(scalableIcon.fileName()));
+        written = false;
+    }
     for (const int rotation : {0, 90}) {
         const QImage turnedBoard = preview(rotation);
         written =
