@@ -11,11 +11,8 @@ GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirect
       autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
-    // A finished game has nothing left to save: its record still holds the position before the
-    // last move. A new game or a load brings the command back.
-    if (game_.GameOver || game_.ColourToMove == NoColour ||
-        game_.ColourToMove != game_.HumanColour || game_.CurrentSnapshot.Empty() ||
-        !chooseSaveFile) {
+    // A new game or a load brings the command back to a finished game.
+    if (!game_.SaveApplies() || !chooseSaveFile) {
         return;
     }
     const std::string path = chooseSaveFile();
@@ -32,11 +29,7 @@ void GameFiles::miSaveClick() {
 }
 
 void GameFiles::miLoadClick() {
-    // Before a colour is picked, on the human's turn, or once the game is over, whoever moved
-    // last.
-    const bool allowed =
-        game_.ColourToMove == NoColour || game_.ColourToMove == game_.HumanColour || game_.GameOver;
-    if (!allowed || HumanMoveUnderWay() || !chooseLoadFile) {
+    if (!game_.LoadApplies() || !chooseLoadFile) {
         return;
     }
     const std::string path = chooseLoadFile();
@@ -48,17 +41,13 @@ void GameFiles::miLoadClick() {
         window_.ShowMessage(UnreadableFileMessage);
         return;
     }
-    game_.CurrentSnapshot = record;
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(record);
 }
 
 void GameFiles::miUndoClick() {
-    // A finished game stays finished.
-    if (game_.GameOver || game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
-        HumanMoveUnderWay()) {
-        return;
+    if (game_.UndoApplies()) {
+        game_.Undo();
     }
-    game_.ApplySnapshot(game_.UndoSnapshot);
 }
 
 void GameFiles::WriteAutosave() {
@@ -82,8 +71,7 @@ void GameFiles::RestoreAutosave() {
     if (!read || !IsValidSnapshot(record)) {
         return;
     }
-    game_.CurrentSnapshot = record;
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(record);
 }
 
 void GameFiles::DeleteAutosave() {

@@ -1,5 +1,7 @@
 #include "app/recordchart.h"
 
+#include "players/levels.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
@@ -32,15 +34,8 @@ QString PlaceName(std::int32_t place) {
 }
 
 QString LevelName(ComputerLevel level) {
-    switch (level) {
-    case ComputerLevel::Easy:
-        return QStringLiteral("Лесен");
-    case ComputerLevel::Strong:
-        return QStringLiteral("Силен");
-    case ComputerLevel::Normal:
-        break;
-    }
-    return QStringLiteral("Нормален");
+    const std::string_view name = LevelOf(level).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString Counted(std::int64_t count, const char* one, const char* many) {

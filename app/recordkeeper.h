@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/playerrecord.h"
 #include "game/game.h"
+#include "record/playerrecord.h"
 
 #include <QString>
 #include <array>

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
+#include <atomic>
 #include <vector>
 
 class QAction;
@@ -117,11 +119,15 @@ class TfrmMain : public QMainWindow, public GameWindow {
     RulesPage* rules_ = nullptr;
     AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;
+    // The player counts' items, two to four.
+    std::array<QAction*, 3> miCounts_{};
     QMenu* miNetwork_ = nullptr;
+    QAction* miPause_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;
-    bool colourMarks_ = true;
+    // Read by the worker thread that draws the board's pictures.
+    std::atomic<bool> colourMarks_ = true;
     bool sizing_ = false;
     // The kept game waits for the board's first paint.
     bool resumePending_ = false;

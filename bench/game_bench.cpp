@@ -16,7 +16,7 @@ namespace {
 struct BenchGame {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
 
     BenchGame() {
         game.FormShow(2026);
@@ -24,8 +24,7 @@ struct BenchGame {
     }
 
     void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        game.tools.Pawn(colour, number).state = state;
-        game.tools.Pawn(colour, number).square = square;
+        game.PutPawn(colour, number, state, square);
     }
 };
 
@@ -58,15 +57,12 @@ void BM_ExecuteMove(benchmark::State& state) {
     BenchGame bench;
     Game& game = bench.game;
     for (PlayerColour colour : {Yellow, Red, Blue}) {
-        game.tools.Status(colour) = colour;
+        game.PutStanding(colour, colour);
     }
     for (auto _ : state) {
         bench.Put(Green, 1, Track, 10);
         bench.Put(Blue, 1, Track, 16);
-        game.ColourToMove = Green;
-        game.TurnPhase = 1;
-        game.DieValue = 6;
-        game.DieFace = 5;
+        game.PutMoveDue(Green, 6, 5);
         game.ExecuteMove(1);
     }
 }

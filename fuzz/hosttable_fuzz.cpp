@@ -10,6 +10,7 @@
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<ConnectionId> closed;
     NullBoardView view;
     HeadlessWindow window;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     SilentUi ui;
     TNetwork session(game, ui);
     Mover mover;

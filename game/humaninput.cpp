@@ -1,5 +1,5 @@
 #include "game/game.h"
-#include "players/movesimulation.h"
+#include "game/moverules.h"
 
 namespace pulograd {
 
@@ -189,14 +189,10 @@ void Game::RefreshMoveMarks() {
         }
         marks.selected = selected_;
         if (selected_ != 0) {
-            Tools after = tools;
-            SimulateMove(after, HumanColour, selected_, DieValue);
-            marks.landing = after.Pawn(HumanColour, selected_);
-            for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
-                marks.landingCaptures =
-                    marks.landingCaptures ||
-                    (tools.Pawns[index].state == Track && after.Pawns[index].state == Yard);
-            }
+            const PawnRecord landing =
+                LandingOf(tools, tools.Pawn(HumanColour, selected_), DieValue);
+            marks.landing = landing;
+            marks.landingCaptures = LandingHits(tools, landing);
         }
     } else {
         selected_ = 0;
@@ -240,8 +236,8 @@ void Game::PawnMouseDown(std::int32_t number, bool hit) {
         return;
     }
     HumanBusy = true;
-    if (hit && number >= 1 && number <= 4 && CanMove(tools.Pawn(HumanColour, number))) {
-        ExecuteMove(number);
+    if (hit) {
+        PickPawn(number);
     }
     HumanBusy = false;
 }

@@ -73,4 +73,26 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
     ContinueAfterThrow(false);
 }
 
+bool Game::SaveApplies() const {
+    return !GameOver && ColourToMove != NoColour && ColourToMove == HumanColour &&
+           !CurrentSnapshot.Empty();
+}
+
+bool Game::LoadApplies() const {
+    return (ColourToMove == NoColour || ColourToMove == HumanColour || GameOver) && !HumanBusy;
+}
+
+bool Game::UndoApplies() const {
+    return !GameOver && ColourToMove == HumanColour && !UndoSnapshot.Empty() && !HumanBusy;
+}
+
+void Game::Load(const GameSnapshot& record) {
+    CurrentSnapshot = record;
+    ApplySnapshot(CurrentSnapshot);
+}
+
+void Game::Undo() {
+    ApplySnapshot(UndoSnapshot);
+}
+
 } // namespace pulograd

@@ -31,7 +31,7 @@ PictureLists DrawPictureLists(double resolution, bool colourMarks) {
 ProgramPictures DrawProgramPictures(double resolution, bool colourMarks) {
     ProgramPictures pictures;
     pictures.lists = DrawPictureLists(resolution, colourMarks);
-    pictures.blOver = {art::WinPicture(resolution), art::OtherEndingPicture(resolution)};
+    pictures.colourMarks = colourMarks;
     pictures.icon = art::ProgramIcon(256);
     return pictures;
 }

@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 #include "app/savefailure.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
@@ -34,7 +35,7 @@ std::vector<char> RecordBytes(const GameSnapshot& record) {
 struct NextStart {
     RecordingView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     GameFiles files;
 
     explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {
@@ -78,8 +79,8 @@ class GameFilesTest : public GameFixture {
         if (endsOnAComputersMove) {
             PutAllHome(Red);
             PutAllHome(Yellow);
-            game.tools.Status(Red) = 1;
-            game.tools.Status(Yellow) = 2;
+            game.PutStanding(Red, 1);
+            game.PutStanding(Yellow, 2);
         }
         const PlayerColour last = endsOnAComputersMove ? Blue : Green;
         for (std::int32_t number = 1; number <= 3; ++number) {
@@ -110,11 +111,11 @@ TEST_F(GameFilesTest, SaveWantsTheHumansTurnAndARecord) {
     chosen = (root / "early.pgd").string();
     files.miSaveClick();
     PickColour(Green);
-    game.ColourToMove = Red; // a computer colour's turn
+    game.PutColourToMove(Red); // a computer colour's turn
     files.miSaveClick();
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(fs::exists(chosen));
-    game.ColourToMove = Green;
+    game.PutColourToMove(Green);
     chosen.clear(); // the dialog cancelled
     files.miSaveClick();
     EXPECT_EQ(dialogs, 1);
@@ -471,7 +472,7 @@ TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {
     files.WriteAutosave();
     ASSERT_TRUE(fs::exists(files.AutosavePath()));
     window.onDeleteAutosave = [this] { files.DeleteAutosave(); };
-    game.ColourToMove = Red;
+    game.PutColourToMove(Red);
     game.miNewGameClick();
     EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(game.ColourToMove, Red);

@@ -1,3 +1,4 @@
+#include "game/boardgeometry.h"
 #include "game/pawnspot.h"
 #include "tests/app/quickwindow.h"
 #include "view/tfrmgameover.h"
@@ -215,21 +216,37 @@ TEST_F(KeyboardPlayTest, APressOnAPawnThatCannotMoveShowsASignForAMomentAndNoMes
     EXPECT_EQ(window->BoardView().RefusedSprite(), nullptr);
 }
 
+// Whether green's square shows in the middle of its yard on the unturned board: light there,
+// where the yard itself is green.
+bool GreensShapeShows(const QImage& board) {
+    BoardGeometry geometry;
+    geometry.BuildBoardGeometry(0);
+    QPointF middle;
+    for (std::size_t number = 1; number <= 4; ++number) {
+        const BoardPoint spot = geometry.YardSpots[Green][number];
+        middle += QPointF(spot.x + 15, spot.y + 15) / 4.0;
+    }
+    const double ratio = board.devicePixelRatio();
+    const QRgb pixel =
+        board.pixel(static_cast<int>(middle.x() * ratio), static_cast<int>(middle.y() * ratio));
+    return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
 TEST_F(KeyboardPlayTest, ColourMarksAreOnAtFirstStartSwitchOffAndAreKept) {
     QAction* marks = window->MenuItem("miColourMarks");
     ASSERT_TRUE(marks->isChecked());
-    const QImage marked = window->BoardView().BoardLayer()->image;
+    EXPECT_TRUE(GreensShapeShows(window->BoardView().BoardLayer()->image));
     marks->trigger();
     EXPECT_FALSE(marks->isChecked());
-    EXPECT_NE(window->BoardView().BoardLayer()->image, marked);
+    EXPECT_FALSE(GreensShapeShows(window->BoardView().BoardLayer()->image));
     window.reset();
     window = std::make_unique<QuickWindow>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_FALSE(window->MenuItem("miColourMarks")->isChecked());
-    EXPECT_NE(window->BoardView().BoardLayer()->image, marked);
+    EXPECT_FALSE(GreensShapeShows(window->BoardView().BoardLayer()->image));
     window->MenuItem("miColourMarks")->trigger();
-    EXPECT_EQ(window->BoardView().BoardLayer()->image, marked);
+    EXPECT_TRUE(GreensShapeShows(window->BoardView().BoardLayer()->image));
 }
 
 TEST_F(KeyboardPlayTest, ThePaceIsNormalAtFirstStartAndTheChosenOneIsKept) {

@@ -71,7 +71,7 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // Red, green's partner in a game of two, finishes first; green comes second and loses.
     NewGame(2);
-    game.tools.Status(Red) = 1;
+    game.PutStanding(Red, 1);
     PlayerFinishes();
     two = Table(2, ComputerLevel::Normal);
     EXPECT_EQ(two.games, 2);
@@ -81,8 +81,8 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // In a game of four the third colour to finish ends it: the player is fourth.
     NewGame(4);
-    game.tools.Status(Red) = 1;
-    game.tools.Status(Yellow) = 2;
+    game.PutStanding(Red, 1);
+    game.PutStanding(Yellow, 2);
     ComputerFinishes(Blue);
     ASSERT_TRUE(game.GameOver);
     const RecordTable four = Table(4, ComputerLevel::Normal);
@@ -162,7 +162,7 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
     for (const std::int32_t colours : {2, 3, 4}) {
         SCOPED_TRACE(colours);
         NewGame(colours);
-        game.Random.Seed(static_cast<std::uint64_t>(colours) * 7919);
+        game.PutSeed(static_cast<std::uint64_t>(colours) * 7919);
         probe.events.clear();
         for (int turn = 0; turn < 100000 && !game.GameOver; ++turn) {
             ASSERT_EQ(game.ColourToMove, Green);

@@ -166,12 +166,10 @@ TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
     game.ImageMouseDown(false, 100, 400);
     ASSERT_EQ(game.HumanColour, Green);
     for (std::int32_t number = 1; number <= 3; ++number) {
-        game.tools.Pawn(Green, number).state = Home;
-        game.tools.Pawn(Green, number).square = number;
+        game.PutPawn(Green, number, Home, number);
     }
-    game.tools.Pawn(Green, 4).state = HomeRow;
-    game.tools.Pawn(Green, 4).square = 5;
-    game.Random.Seed(SeedForThrows({2}));
+    game.PutPawn(Green, 4, HomeRow, 5);
+    game.PutSeed(SeedForThrows({2}));
     OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
     QTest::keyClick(&window, Qt::Key_Space);
     QTest::keyClick(&window, Qt::Key_Space);

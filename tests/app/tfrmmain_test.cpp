@@ -1,6 +1,7 @@
 #include "app/bulgarianqt.h"
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/app/quickwindow.h"
 #include "tests/net/widgetinput.h"
@@ -149,14 +150,12 @@ TEST_F(MainWindowTest, F5LightsThePawnTheHintPointsAt) {
     // Green 1 would stop two squares ahead of a yellow pawn; green 2 moves in safety.
     for (const auto& [colour, number, square] :
          {std::tuple{Yellow, 1, 48}, std::tuple{Green, 1, 46}, std::tuple{Green, 2, 20}}) {
-        PawnRecord& pawn = game.tools.Pawn(colour, number);
-        pawn.state = Track;
-        pawn.square = square;
-        window.BoardView().DrawPawn(pawn, false);
+        game.PutPawn(colour, number, Track, square);
+        window.BoardView().DrawPawn(game.tools.Pawn(colour, number), false);
     }
-    game.TurnPhase = 1;
-    game.DieValue = 4;
-    game.DieFace = 4;
+    game.PutPhase(1);
+    game.PutDieValue(4);
+    game.PutDieFace(4, game.DieOwner);
     QTest::keyClick(&window, Qt::Key_F5);
     const SpriteLayer* light = window.BoardView().HintSprite();
     ASSERT_NE(light, nullptr);
@@ -237,7 +236,7 @@ TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
         SCOPED_TRACE(command.what);
         window.game().ResetGame(false);
         PickColour(QPoint(100, 400));
-        window.game().Random.Seed(1);
+        window.game().PutSeed(1);
         QTest::keyClick(&window, Qt::Key_Space);
         ASSERT_FALSE(window.game().UndoSnapshot.Empty());
         ASSERT_TRUE(WriteSnapshotFileAtomically(saved, window.game().UndoSnapshot));
@@ -257,7 +256,7 @@ TEST_F(MainWindowTest, TheMiddleButtonDoesNothingOnTheBoard) {
     ClickOnBoard(QPoint(100, 400), Qt::MiddleButton);
     EXPECT_EQ(window.game().ColourToMove, 0);
     PickColour(QPoint(100, 400));
-    window.game().Random.Seed(SeedForThrows({6}));
+    window.game().PutSeed(SeedForThrows({6}));
     ClickOnBoard(QPoint(275, 275), Qt::MiddleButton);
     EXPECT_TRUE(window.game().UndoSnapshot.Empty());
     EXPECT_EQ(window.game().TurnPhase, 0);
@@ -366,17 +365,13 @@ class ComputerLevelMenuTest : public ::testing::Test {
         Game& game = window.game();
         game.ImageMouseDown(false, 100, 400);
         EXPECT_EQ(game.HumanColour, Green);
-        game.tools.Pawn(Blue, 1).state = Track;
-        game.tools.Pawn(Blue, 1).square = 20;
-        game.tools.Pawn(Red, 1).state = Track;
-        game.tools.Pawn(Red, 1).square = 18;
-        game.tools.Pawn(Red, 2).state = Track;
-        game.tools.Pawn(Red, 2).square = 48;
-        game.ColourToMove = Red;
-        game.TurnPhase = 1;
-        game.DieValue = 4;
-        game.DieFace = 4;
-        game.DieOwner = Red;
+        game.PutPawn(Blue, 1, Track, 20);
+        game.PutPawn(Red, 1, Track, 18);
+        game.PutPawn(Red, 2, Track, 48);
+        game.PutColourToMove(Red);
+        game.PutPhase(1);
+        game.PutDieValue(4);
+        game.PutDieFace(4, Red);
         FirstMove first;
         game.SetObserver(&first);
         game.ComputerTurn();
@@ -477,13 +472,13 @@ TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitin
     // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
     const auto firstThrow = [](std::uint64_t seed) {
         RandomGenerator random(seed);
-        return NextThrow(random);
+        return SettledThrow(random);
     };
     std::uint64_t seed = 1;
     while (firstThrow(seed) == 6) {
         ++seed;
     }
-    window.game().Random.Seed(seed);
+    window.game().PutSeed(seed);
     window.game().ImageClick();
     ASSERT_GE(window.pauseLasted, 0);
     // The pause ended with the close, well before its second was out.
@@ -542,7 +537,7 @@ class FirstPaintWatch : public QObject {
 GameSnapshot UselessThrowOfGreen() {
     RecordingView view;
     HeadlessWindow headless;
-    Game recorded(view, headless);
+    Game recorded(view, headless, MakeComputerPlayer);
     recorded.FormShow(1);
     recorded.ImageMouseDown(false, 100, 400);
     recorded.DieFace = 3;

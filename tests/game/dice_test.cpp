@@ -31,7 +31,7 @@ class DiceTest : public GameFixture {
         };
         window.onEvents = [&] {
             if (closeNow) {
-                game.Closing = true;
+                game.Close();
             }
         };
         game.ImageClick();
@@ -229,7 +229,7 @@ TEST_F(DiceTest, ClosingDuringTheTumbleAbandonsTheThrow) {
     PickColour(Green);
     window.onEvents = [&] {
         if (view.Lines("DrawDie").size() == 2) {
-            game.Closing = true;
+            game.Close();
         }
     };
     game.ImageClick();
@@ -238,7 +238,7 @@ TEST_F(DiceTest, ClosingDuringTheTumbleAbandonsTheThrow) {
     EXPECT_EQ(game.ColourToMove, Green);
     EXPECT_TRUE(probe.events.empty());
     // Nothing starts another throw once the window is closing.
-    game.TurnPhase = 0;
+    game.PutPhase(0);
     game.ImageClick();
     EXPECT_EQ(view.Lines("DrawDie").size(), 2u);
 }

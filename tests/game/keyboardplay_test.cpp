@@ -212,7 +212,7 @@ TEST_F(TurnMarkTest, ANewGameLightsNoCorner) {
 std::int64_t ComputersRound(Pace pace) {
     RecordingView view;
     HeadlessWindow window;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     game.FormShow(12345);
     game.SetPace(pace);
     game.ImageMouseDown(false, 100, 400);
@@ -234,7 +234,7 @@ TEST(PaceTest, EachPaceGivesTheWalkThePauseAndTheTumbleTheirTimes) {
         SCOPED_TRACE(static_cast<int>(c.pace));
         RecordingView view;
         HeadlessWindow window;
-        Game game(view, window);
+        Game game(view, window, MakeComputerPlayer);
         game.FormShow(12345);
         game.SetPace(c.pace);
         game.ImageMouseDown(false, 100, 400);

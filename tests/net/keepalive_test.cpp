@@ -5,6 +5,7 @@
 #include "net/sockets/hostsockets.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/simpletcpclient.h"
+#include "players/pawnchooser.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -80,7 +81,7 @@ TEST(KeepAliveTest, TheHostsAcceptedSocketsAndTheGuestsSocketProbeWithTheTimings
 struct SocketSeat {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
     bool ended = false;

@@ -6,6 +6,7 @@
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 #include "tools/table/tabletrace.h"
@@ -83,7 +84,7 @@ struct MemoryGuestLink : GuestLink {
 struct Seat {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     RecordingTableUi ui;
     std::ostringstream trace;
     TableTrace observer{game, trace};

@@ -3,6 +3,7 @@
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/simpletcpclient.h"
+#include "players/pawnchooser.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class JoiningUi : public RecordingTableUi {
 struct Player {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
 

@@ -360,5 +360,32 @@ TEST(TNetworkTest, TheColourOfAPersonWhoLeavesWhileItMustMoveIsPlayedByTheHost) 
     EXPECT_EQ(std::count(table.host.ui.lines.begin(), table.host.ui.lines.end(), left), 1);
 }
 
+// The game comes back to the local table only when the session is handed back; a session that is
+// simply released leaves its game alone and no longer reachable.
+TEST(TNetworkTest, TheLocalGameComesBackOnlyWhenHandedBack) {
+    for (const bool handBack : {false, true}) {
+        SCOPED_TRACE(handBack ? "handed back" : "released");
+        NullBoardView view;
+        HeadlessWindow window;
+        Game game{view, window, MakeComputerPlayer};
+        testing::RecordingTableUi ui;
+        game.FormShow(3);
+        {
+            TNetwork session(game, ui);
+            session.OpenTable(ui.settings, std::make_unique<testing::MemoryHostLink>());
+            ASSERT_TRUE(game.InTableGame());
+            if (handBack) {
+                session.HandBack();
+                EXPECT_EQ(session.NetworkMode(), 0);
+            }
+        }
+        EXPECT_EQ(game.InTableGame(), !handBack);
+        // Presses reach no table any more, whichever way the session went.
+        game.SpacePressed();
+        game.PawnMouseDown(1, true);
+        EXPECT_EQ(game.ColourToMove, handBack ? NoColour : NetworkColour);
+    }
+}
+
 } // namespace
 } // namespace pulograd

@@ -27,6 +27,7 @@ class PositionRender {
     QImage Render(double scale);
 
     SpriteBoardView& Board() { return board_; }
+    SpriteView& View() { return view_; }
     Game& game() { return game_; }
 
   private:

@@ -113,7 +113,7 @@ int MakeScreenshots(int argc, char** argv) {
     bool saved = Save(window, folder, QStringLiteral("start.png"));
 
     Game& game = window.game();
-    game.Random.Seed(20270102);
+    game.PutSeed(20270102);
     // Green, in the bottom-left corner.
     game.ImageMouseDown(false, 100, 450);
     PlayInto(game);

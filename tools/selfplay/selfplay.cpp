@@ -153,7 +153,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     window.checkedPlayers = options.players;
     // Before the game, which keeps it for the colours it plays.
     const PreviousStrongPlayer previousStrong;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {

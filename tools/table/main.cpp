@@ -243,7 +243,7 @@ void LeaveAndComeBack(const Options& options, TNetwork& session, Game& game, boo
     }
     QTimer::singleShot(options.comeBackAfter * 1000, [&game, &away, &sitDown] {
         // No local game is played while away: the seat gives up its colour as it goes.
-        game.HumanColour = NoColour;
+        game.SetLocalColour(NoColour);
         std::cout << "coming back" << std::endl;
         if (!sitDown()) {
             QCoreApplication::exit(1);
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     NullBoardView view;
     HeadlessWindow window;
     window.onEvents = [] { QCoreApplication::processEvents(); };
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
     TableTrace trace(game, std::cout);
     if (options.trace) {
         game.SetObserver(&trace);
@@ -284,6 +284,9 @@ int main(int argc, char** argv) {
     bool away = false;
     std::int32_t ownMoves = 0;
     const auto sitDown = [&] {
+        if (session) {
+            session->HandBack();
+        }
         session = std::make_unique<TNetwork>(game, ui);
         session->SetMoveSeconds(options.moveSeconds);
         // Every move the host's computer makes for a person whose time ran out, and how late.
@@ -325,11 +328,8 @@ int main(int argc, char** argv) {
     };
     const auto play = [&] {
         const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
-        if (!silent && !thinking() && session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
-            session->GameStatus() == game.HumanColour && session->PlayerStatus() == 1 &&
-            !session->Busy() && !game.GameOver) {
-            game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
-                               true);
+        if (!silent && !thinking() && game.LocalSeatMustMove() && !session->Busy()) {
+            game.PickPawn(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue));
         }
     };
     ui.OnMoveDue = [&] {
@@ -396,6 +396,7 @@ int main(int argc, char** argv) {
     });
     watch.start(10);
     const int code = application.exec();
+    session->HandBack();
     std::cout.flush();
     return ended || ui.failed ? 1 : code;
 }

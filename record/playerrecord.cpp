@@ -1,4 +1,4 @@
-#include "app/playerrecord.h"
+#include "record/playerrecord.h"
 
 #include <algorithm>
 #include <functional>
