@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace pulograd::testing {
 namespace {
@@ -193,8 +194,23 @@ TEST_F(KeyboardPlayTest, TabStepsTheSelectionAndTheLandingWithoutMovingTheFocus)
     EXPECT_EQ(Middle(*marks[3]), QPoint(target.x + 15, target.y + 15));
     EXPECT_EQ(window->game().tools.Pawn(Red, 1).square, 24);
 
+    // The computers play on at once after the move: the table is taken as the move settles.
+    struct FirstSettle : GameObserver {
+        const Game& game;
+        std::optional<Tools> settled;
+        explicit FirstSettle(const Game& watched) : game(watched) {}
+        void MoveSettled() override {
+            if (!settled) {
+                settled = game.tools;
+            }
+        }
+    } first(game);
+    game.SetObserver(&first);
     Press(Qt::Key_Return);
-    EXPECT_EQ(game.tools.Pawn(Red, 1).state, Yard);
+    game.SetObserver(nullptr);
+    ASSERT_TRUE(first.settled);
+    EXPECT_EQ(first.settled->Pawn(Green, 3).square, 24);
+    EXPECT_EQ(first.settled->Pawn(Red, 1).state, Yard);
     EXPECT_TRUE(window->BoardView().MoveMarkSprites().empty() || game.HumanMoveDue());
 }
 
