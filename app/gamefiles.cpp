@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 
+#include "app/keptdicefile.h"
 #include "app/savefailure.h"
 #include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
@@ -59,7 +60,9 @@ void GameFiles::WriteAutosave() {
     if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
         return;
     }
-    WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot);
+    if (WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot)) {
+        WriteKeptDice(KeptDiceFileFor(autosavePath_), game_.Dice.Kept());
+    }
 }
 
 void GameFiles::RestoreAutosave() {
@@ -68,14 +71,19 @@ void GameFiles::RestoreAutosave() {
     // under the name is left alone and the game starts afresh.
     const bool read = ReadSnapshotFile(autosavePath_, record, false);
     DeleteRegularFile(autosavePath_);
+    // A die that is missing, damaged or does not give its own throws leaves the game a new one.
+    const std::string dicePath = KeptDiceFileFor(autosavePath_);
+    const std::optional<KeptDice> dice = ReadKeptDice(dicePath, game_.Dice.Keys());
+    DeleteRegularFile(dicePath);
     if (!read || !IsValidSnapshot(record)) {
         return;
     }
-    game_.Load(record);
+    game_.Load(record, dice ? &*dice : nullptr);
 }
 
 void GameFiles::DeleteAutosave() {
     DeleteRegularFile(autosavePath_);
+    DeleteRegularFile(KeptDiceFileFor(autosavePath_));
 }
 
 } // namespace pulograd

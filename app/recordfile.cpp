@@ -87,11 +87,16 @@ std::optional<ComputerLevel> LevelNamed(const QJsonValue& value) {
 bool ReadTable(const QJsonValue& value, PlayerRecord& record,
                std::set<std::pair<std::int32_t, ComputerLevel>>& seen) {
     const QJsonObject object = value.toObject();
-    if (!value.isObject() ||
-        !HasExactlyKeys(object, {QStringLiteral("colours"), QStringLiteral("level"),
-                                 QStringLiteral("games"), QStringLiteral("places"),
-                                 QStringLiteral("longestWinRun"), QStringLiteral("winRun"),
-                                 QStringLiteral("dieFaces")})) {
+    QStringList keys{QStringLiteral("colours"),       QStringLiteral("level"),
+                     QStringLiteral("games"),         QStringLiteral("places"),
+                     QStringLiteral("longestWinRun"), QStringLiteral("winRun"),
+                     QStringLiteral("dieFaces")};
+    // Records written before the computer's faces were counted have none.
+    const QString computerFaces = QStringLiteral("computerDieFaces");
+    if (object.contains(computerFaces)) {
+        keys.push_back(computerFaces);
+    }
+    if (!value.isObject() || !HasExactlyKeys(object, keys)) {
         return false;
     }
     const auto colours = WholeNumber(object[QStringLiteral("colours")], MostRecordColours);
@@ -111,7 +116,10 @@ bool ReadTable(const QJsonValue& value, PlayerRecord& record,
         !ReadNumbers(object[QStringLiteral("places")], static_cast<std::size_t>(count),
                      MostRecordGames, table.places.data()) ||
         !ReadNumbers(object[QStringLiteral("dieFaces")], table.faces.size(), MostRecordThrows,
-                     table.faces.data())) {
+                     table.faces.data()) ||
+        (object.contains(computerFaces) &&
+         !ReadNumbers(object[computerFaces], table.computerFaces.size(), MostRecordThrows,
+                      table.computerFaces.data()))) {
         return false;
     }
     table.games = *games;
@@ -162,6 +170,8 @@ QByteArray RecordFileBytes(const PlayerRecord& record) {
                 {QStringLiteral("longestWinRun"), static_cast<qint64>(table.longestWinRun)},
                 {QStringLiteral("winRun"), static_cast<qint64>(table.winRun)},
                 {QStringLiteral("dieFaces"), Numbers(table.faces.data(), table.faces.size())},
+                {QStringLiteral("computerDieFaces"),
+                 Numbers(table.computerFaces.data(), table.computerFaces.size())},
             });
         }
     }

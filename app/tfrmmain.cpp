@@ -3,6 +3,8 @@
 #include "app/aboutlinks.h"
 #include "app/aboutwindow.h"
 #include "app/clientsizing.h"
+#include "app/diceline.h"
+#include "app/dicewindow.h"
 #include "app/levelsetting.h"
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
@@ -81,6 +83,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
       boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
+    game_.SetDieKeys(dieKeys_);
+    diceLine_ = new DiceLine(game_, Image_);
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -164,6 +168,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // They follow the game, which goes before the window's children.
+    delete dice_;
+    delete diceLine_;
 }
 
 void TfrmMain::BuildMenu() {
@@ -219,6 +226,13 @@ void TfrmMain::BuildMenu() {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
+    item(helper, "miDice", "Заровете", [this] {
+        if (!dice_) {
+            dice_ = new DiceWindow(game_, this);
+        }
+        dice_->show();
+        dice_->raise();
+    });
     helper->addSeparator();
     item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 

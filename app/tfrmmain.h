@@ -3,6 +3,7 @@
 #include "app/gamefiles.h"
 #include "app/recordkeeper.h"
 #include "app/tablesession.h"
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
 #include "view/cueplayer.h"
@@ -27,6 +28,8 @@ namespace pulograd {
 
 class AboutWindow;
 class ResultsWindow;
+class DiceLine;
+class DiceWindow;
 class RulesPage;
 
 // The main window: the board filling the client area, the two status labels over it, the menu,
@@ -110,12 +113,15 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QTimer tDelay_;
     CuePlayer MP_;
     QElapsedTimer clock_;
+    QtDieKeys dieKeys_;
     Game game_;
     SpriteBoardView boardView_;
     GameFiles files_;
     TableSession table_;
     RecordKeeper record_;
     ResultsWindow* results_ = nullptr;
+    DiceLine* diceLine_ = nullptr;
+    DiceWindow* dice_ = nullptr;
     RulesPage* rules_ = nullptr;
     AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;

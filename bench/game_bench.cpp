@@ -1,6 +1,7 @@
 // Speed of the rules core: the computer's pick, one move, and whole games with a view that draws
 // nothing and a clock that does not wait.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/computerplayer.h"
 #include "players/pawnchooser.h"
@@ -16,9 +17,11 @@ namespace {
 struct BenchGame {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys{2026};
     Game game{view, window, MakeComputerPlayer};
 
     BenchGame() {
+        game.SetDieKeys(keys);
         game.FormShow(2026);
         game.ImageMouseDown(false, 100, 400);
     }
@@ -88,6 +91,17 @@ void BM_WholeGame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
+
+// One face of the die from the game's secret: what each throw now costs on top of its tumble.
+void BM_DieFace(benchmark::State& state) {
+    const QtDieKeys keys(2026);
+    const DieSeed seed = keys.DerivedSeed(2026, 0);
+    std::uint64_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FaceOf(keys, seed, ++k));
+    }
+}
+BENCHMARK(BM_DieFace);
 
 } // namespace
 } // namespace pulograd

@@ -4,6 +4,7 @@
 // its users within bounds with clean names, and a colour a person holds moved only by that
 // person's own request, the host's own seat or the host's computer once the time ran out.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
@@ -149,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NullBoardView view;
     HeadlessWindow window;
     Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(size);
+    game.SetDieKeys(keys);
     SilentUi ui;
     TNetwork session(game, ui);
     Mover mover;

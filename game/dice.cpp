@@ -84,7 +84,10 @@ bool Game::TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t set
             return false;
         }
         const DieTumble::Frame drawn = tumble.Next();
-        DieValue = frame == tumble.Tumbles() && settled != 0 ? settled : drawn.value;
+        // The frames before the last pass through random faces; the last is the game's throw,
+        // from the game's die or as the table's host told it.
+        const bool last = frame == tumble.Tumbles();
+        DieValue = !last ? drawn.value : settled != 0 ? settled : Dice.NextFace(colour);
         DieFace = DieValue;
         DieOwner = colour;
         view_.DrawDie(DieValue, drawn.angle, colour);
@@ -130,6 +133,22 @@ void Game::PassTurn() {
     // The record stays the one taken right after the human's throw.
     TurnPhase = 0;
     GiveTurn(NextColour(ColourToMove));
+}
+
+void Game::ResumeDice(const KeptDice& kept) {
+    Dice.Resume(kept.seed, kept.throws, kept.revealed);
+    observers_.DiceCommitted(Dice.Fingerprint());
+    if (kept.revealed) {
+        observers_.DiceRevealed(Dice.RevealedSeed());
+    }
+}
+
+void Game::RevealDice() {
+    if (!Dice.Started() || Dice.Revealed()) {
+        return;
+    }
+    Dice.Reveal();
+    observers_.DiceRevealed(Dice.RevealedSeed());
 }
 
 void Game::RedrawDie() {

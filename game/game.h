@@ -3,6 +3,7 @@
 #include "game/animationpace.h"
 #include "game/boardview.h"
 #include "game/colours.h"
+#include "game/dicesource.h"
 #include "game/dietumble.h"
 #include "game/gameobservers.h"
 #include "game/gamesnapshot.h"
@@ -52,6 +53,12 @@ class Game : public TableGame {
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
     void SetComputerLevel(PlayerColour colour, ComputerLevel level);
+    // Where the die's secrets and hashes come from; needed before the first throw.
+    void SetDieKeys(DieKeys& keys) { Dice.SetKeys(keys); }
+    // A kept game resumes with the die it had: the same secret and the throws made from it.
+    void ResumeDice(const KeptDice& kept);
+    // The player asks to see the secret before the game's end, which gives up its proof.
+    void RevealDice();
     // A player that picks for the colour in place of its level, for the tools that measure one
     // player against another; nullptr gives the colour back to its level.
     void SetComputerPlayer(PlayerColour colour, const PawnChooser* player);
@@ -79,7 +86,11 @@ class Game : public TableGame {
     bool ResizeAllowed = false;
     GameSnapshot CurrentSnapshot;
     GameSnapshot UndoSnapshot;
+    // The tumble's decoration: how long it tumbles, its tilt and the faces it passes through.
     RandomGenerator Random;
+    // Where every settled face comes from: one secret per game, committed to before its first
+    // throw and revealed at its end.
+    DiceSource Dice;
 
     static constexpr std::int64_t FirstReminderAfter = Reminder::FirstAfter;
     static constexpr std::int64_t ReminderGrowth = Reminder::Growth;
@@ -154,7 +165,9 @@ class Game : public TableGame {
 
     // Snapshots.
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
-    void ApplySnapshot(const GameSnapshot& record);
+    // Puts the record's position on the board; with `dice`, the game's die goes on from it (an
+    // undo, the kept game), else the position starts a die of its own (a loaded game).
+    void ApplySnapshot(const GameSnapshot& record, const KeptDice* dice = nullptr);
 
     // The file commands' guards and their effect on the game. A save applies while a game runs,
     // on the person's turn, with the record of that turn; a finished game has nothing left to
@@ -167,8 +180,8 @@ class Game : public TableGame {
     // finished.
     bool UndoApplies() const;
     // A record read from a file or kept from the last run becomes the game's and is put on the
-    // board.
-    void Load(const GameSnapshot& record);
+    // board; the kept game's die goes on with it, a loaded file starts a die of its own.
+    void Load(const GameSnapshot& record, const KeptDice* dice = nullptr);
     void Undo();
     // The window closes: the turn's chain ends promptly and starts nothing new.
     void Close() { Closing = true; }
@@ -209,7 +222,8 @@ class Game : public TableGame {
     bool IsOver() const override { return GameOver; }
     bool IsClosing() const override { return Closing; }
     const Tools& Position() const override { return tools; }
-    std::int32_t DrawHostFace() override { return DrawDieFace(Random); }
+    std::int32_t DrawHostFace() override { return Dice.NextFace(MovingColour()); }
+    DiceSource& TableDice() override { return Dice; }
     // A network game's first turn: the board turned for the local seat, all four colours in play,
     // every pawn in its yard, no standings, no game over.
     void NetworkSetUp() override;
@@ -286,6 +300,8 @@ class Game : public TableGame {
     std::array<ComputerLevel, 5> levels_{};
     std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
+    // The die a restore in progress goes on with, taken up when the game is set up.
+    const KeptDice* diceToResume_ = nullptr;
     Reminder reminder_;
     AnimationPace pace_ = PaceFor(Pace::Normal);
     PlayerColour highlighted_ = NoColour;

@@ -265,6 +265,10 @@ bool Game::Decided() const {
 void Game::EndGame(bool won) {
     GameOver = true;
     observers_.GameEnded(won);
+    // At a table the host shows its secret to every seat, which checks the throws itself.
+    if (ColourToMove != NetworkColour) {
+        RevealDice();
+    }
     // A window that is closing shows no game-over picture, and a seat at a table that holds no
     // colour looks on and sees none.
     if (!Closing && IsColour(HumanColour)) {

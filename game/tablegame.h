@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/colours.h"
+#include "game/dicesource.h"
 #include "game/networkposition.h"
 #include "game/networktable.h"
 #include "game/tools.h"
@@ -35,8 +36,10 @@ class TableGame {
     virtual bool IsClosing() const = 0;
     // The pawns and standings as they stand on this seat's board.
     virtual const Tools& Position() const = 0;
-    // The host's face for the next throw, drawn from the game's generator.
+    // The host's face for the next throw, from the game's die.
     virtual std::int32_t DrawHostFace() = 0;
+    // The game's die, which a table's host makes from its secret and the guests' contributions.
+    virtual DiceSource& TableDice() = 0;
 
     virtual void NetworkSetUp() = 0;
     virtual void NetworkThrow(std::int32_t value) = 0;

@@ -1,6 +1,8 @@
 #include "game/game.h"
 #include "game/turnrules.h"
 
+#include <utility>
+
 namespace pulograd {
 
 namespace {
@@ -148,6 +150,12 @@ void Game::FirstTurnSetUp() {
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
     observers_.GameStarted();
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    } else {
+        Dice.StartGame();
+        observers_.DiceCommitted(Dice.Fingerprint());
+    }
 }
 
 void Game::SetUpPlayers() {

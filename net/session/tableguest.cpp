@@ -1,5 +1,6 @@
 #include "net/session/tableguest.h"
 
+#include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/tablemessages.h"
 #include "net/session/tablejoin.h"
@@ -90,6 +91,19 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.RefreshUserList();
         return true;
     }
+    if (IsDiceMessage(bytes)) {
+        const GuestDice::Answer answer = dice_.Read(bytes, s.game_.TableDice());
+        if (answer.broken) {
+            return false;
+        }
+        if (!answer.reply.isEmpty() && link_) {
+            link_->Send(answer.reply);
+        }
+        if (!answer.line.isEmpty()) {
+            s.AddLine(answer.line);
+        }
+        return true;
+    }
     const GameMessage message = ReadGameMessage(bytes);
     switch (message.kind) {
     case GameMessage::Kind::Dropped:
@@ -113,6 +127,7 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         return true;
     case GameMessage::Kind::Zar:
         s.AddLine(message.Line);
+        dice_.Thrown(s.gameStatus_, message.Value);
         s.game_.NetworkThrow(message.Value);
         return true;
     case GameMessage::Kind::Move: {

@@ -3,6 +3,7 @@
 #include "game/colours.h"
 #include "net/protocol/gamestream.h"
 #include "net/protocol/userrecord.h"
+#include "net/session/tabledice.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ class TableGuest {
 
     void Read(QByteArrayView bytes);
     void ConnectionLost();
+    // The host committed to the game's die and is yet to show its secret.
+    bool AwaitsDiceSecret() const { return dice_.AwaitsSecret(); }
 
   private:
     TNetwork& session_;
@@ -51,6 +54,8 @@ class TableGuest {
     bool moveSent_ = false;
     // A position was put on the board: the turn that follows plays on from it.
     bool positionShown_ = false;
+    // The table's die: the answer to the host's commitment and the check of its throws.
+    GuestDice dice_;
 };
 
 } // namespace pulograd

@@ -1,10 +1,12 @@
 #include "net/session/tablehost.h"
 
+#include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/hostsockets.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <utility>
 
@@ -31,6 +33,14 @@ QString ReleasedText(const QString& name) {
 } // namespace
 
 TableHost::TableHost(TNetwork& session) : session_(session) {
+    diceClock_ = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid()) {
+            clock->start();
+        }
+        return clock->elapsed();
+    };
+    diceTimer_.setSingleShot(true);
+    QObject::connect(&diceTimer_, &QTimer::timeout, [this] { DiceTick(); });
     door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
         AnswerJoin(connection, name);
     };
@@ -125,6 +135,13 @@ void TableHost::RunHostTurns() {
             StartNewGame();
             continue;
         }
+        if (hostDice_.Collecting()) {
+            // The first throw waits for the guests' contributions, a few seconds at most.
+            if (!hostDice_.Due(diceClock_())) {
+                break;
+            }
+            Broadcast(hostDice_.Mix(session_.game_.TableDice()));
+        }
         throwPending_ = false;
         HostThrow();
     }
@@ -151,6 +168,7 @@ void TableHost::StartNewGame() {
     queuedMoves_.clear();
     deadline_.ClearAllMisses();
     returning_.Clear();
+    CommitDice();
     session_.SetGameStatus(-1);
     session_.SetGameStatus(Red);
 }
@@ -169,7 +187,10 @@ void TableHost::Settle() {
     TNetwork& s = session_;
     if (s.game_.IsOver()) {
         returning_.Clear();
+        RevealDice();
     }
+    // The wait for contributions may have ended while a call was on the stack.
+    DiceTick();
     if (newGamePending_) {
         RunHostTurns();
         return;
@@ -306,6 +327,10 @@ void TableHost::GuestMessages(ConnectionId connection, const std::vector<QByteAr
     }
     bool queued = false;
     for (const QByteArray& bytesOfMessage : messages) {
+        if (IsDiceMessage(bytesOfMessage)) {
+            TakeContribution(connection, bytesOfMessage);
+            continue;
+        }
         const GameMessage message = ReadGameMessage(bytesOfMessage);
         if (message.kind == GameMessage::Kind::Chat) {
             GuestChat(connection, message.Text);
@@ -443,6 +468,49 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     }
     session_.UpdateHumanColour();
     UsersChanged();
+}
+
+// The table's die.
+
+void TableHost::CommitDice() {
+    RevealDice();
+    std::vector<ConnectionId> guests;
+    for (std::int32_t i = 1; i < std::min(session_.users_.UserCount, MaxUsers); ++i) {
+        guests.push_back(userConnections_[static_cast<std::size_t>(i)]);
+    }
+    Broadcast(hostDice_.Commit(session_.game_.TableDice(), std::move(guests), diceClock_()));
+    diceTimer_.start(static_cast<int>(HostDice::ContributionTime) + 50);
+}
+
+void TableHost::DiceTick() {
+    if (session_.mode_ == 1 && hostDice_.Due(diceClock_()) && session_.activeCalls_ == 0) {
+        diceTimer_.stop();
+        RunHostTurns();
+    }
+}
+
+void TableHost::RevealDice() {
+    const std::optional<QByteArray> reveal = hostDice_.Reveal();
+    if (!reveal) {
+        return;
+    }
+    Broadcast(*reveal);
+    // The host's own seat checks what it threw, as every guest does.
+    const DiceSource& dice = session_.game_.TableDice();
+    const DiceCheck check =
+        CheckThrows(dice.Keys(), dice.Fingerprint(), dice.Secret(), dice.Throws());
+    session_.AddLine(check.Honest()
+                         ? QString::fromUtf8(HonestDiceLine)
+                         : QString::fromStdString(CheckLine(check, dice.Throws().size())));
+}
+
+void TableHost::TakeContribution(ConnectionId connection, QByteArrayView message) {
+    const std::optional<DiceMessage> read = ReadDiceMessage(message);
+    if (!read || read->kind != DiceMessage::Kind::Part || UserOf(connection) < 0) {
+        return;
+    }
+    hostDice_.Contribution(connection, read->bytes);
+    DiceTick();
 }
 
 } // namespace pulograd

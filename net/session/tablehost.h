@@ -7,12 +7,15 @@
 #include "net/session/movedeadline.h"
 #include "net/session/positioninforce.h"
 #include "net/session/returningplayers.h"
+#include "net/session/tabledice.h"
 #include "net/session/tableui.h"
 #include "net/sockets/tablelink.h"
 
 #include <QByteArray>
+#include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,7 +72,16 @@ class TableHost {
     void NewGameClick();
     void SendChatLine(const QString& clean);
 
+    // The table's die: the host commits at a game's start and waits a little for the guests'
+    // contributions before the first throw, and shows its secret at the game's end.
+    void SetDiceClock(std::function<std::int64_t()> clock) { diceClock_ = std::move(clock); }
+    void DiceTick();
+
   private:
+    void CommitDice();
+    void RevealDice();
+    void TakeContribution(ConnectionId connection, QByteArrayView message);
+
     void AnswerJoin(ConnectionId connection, const QByteArray& name);
     void GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages);
     // A guest's connection is gone: its waiting messages go, and its user leaves the table.
@@ -105,6 +117,9 @@ class TableHost {
     MoveDeadline deadline_;
     PositionInForce inForce_;
     ReturningPlayers returning_;
+    HostDice hostDice_;
+    std::function<std::int64_t()> diceClock_;
+    QTimer diceTimer_;
 };
 
 } // namespace pulograd

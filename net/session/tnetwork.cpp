@@ -253,6 +253,7 @@ void TNetwork::ClientDisconnected(ConnectionId connection) {
 
 void TNetwork::Tick() {
     host_->Door().Tick();
+    host_->DiceTick();
 }
 
 void TNetwork::RunOutMoveDeadline() {
@@ -260,7 +261,12 @@ void TNetwork::RunOutMoveDeadline() {
 }
 
 void TNetwork::SetClock(std::function<std::int64_t()> clock) {
+    host_->SetDiceClock(clock);
     host_->Door().SetClock(std::move(clock));
+}
+
+bool TNetwork::AwaitsDiceSecret() const {
+    return mode_ == 2 && guest_->AwaitsDiceSecret();
 }
 
 const ReturningPlayers& TNetwork::Returning() const {

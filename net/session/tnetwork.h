@@ -136,6 +136,8 @@ class TNetwork : public NetworkTable {
     // The time for the due move runs out at once, as when its timer fires; for the same tools.
     void RunOutMoveDeadline();
     void SetClock(std::function<std::int64_t()> clock);
+    // On a guest: the host committed to the game's die and is yet to show its secret.
+    bool AwaitsDiceSecret() const;
 
     static constexpr std::int32_t MaxWaitingConnections = HostDoor::MaxWaitingConnections;
     static constexpr std::int64_t JoinTimeLimit = HostDoor::JoinTimeLimit;

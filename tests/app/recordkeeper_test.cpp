@@ -178,9 +178,12 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
         }
         ASSERT_TRUE(game.GameOver);
         std::array<std::int64_t, 6> thrown{};
+        std::array<std::int64_t, 6> computerThrown{};
         for (const std::string& event : probe.events) {
-            if (event.rfind("throw 3 ", 0) == 0) {
-                ++thrown[static_cast<std::size_t>(event.back() - '1')];
+            if (event.rfind("throw ", 0) == 0) {
+                ++(event.rfind("throw 3 ", 0) == 0
+                       ? thrown
+                       : computerThrown)[static_cast<std::size_t>(event.back() - '1')];
             }
         }
         const std::int32_t place =
@@ -189,6 +192,10 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
         EXPECT_EQ(table.games, 1);
         EXPECT_EQ(table.places[static_cast<std::size_t>(place - 1)], 1);
         EXPECT_EQ(table.faces, thrown);
+        // The computer's colours' throws of the same game, beside the player's.
+        EXPECT_EQ(table.computerFaces, computerThrown);
+        EXPECT_GT(std::accumulate(computerThrown.begin(), computerThrown.end(), std::int64_t{0}),
+                  10);
         EXPECT_GT(std::accumulate(thrown.begin(), thrown.end(), std::int64_t{0}), 10);
     }
 }

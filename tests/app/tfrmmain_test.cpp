@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, TheMiddleButtonDoesNothingOnTheBoard) {
     ClickOnBoard(QPoint(100, 400), Qt::MiddleButton);
     EXPECT_EQ(window.game().ColourToMove, 0);
     PickColour(QPoint(100, 400));
-    window.game().PutSeed(SeedForThrows({6}));
+    window.game().Dice.StartGame(SeedForThrows({6}));
     ClickOnBoard(QPoint(275, 275), Qt::MiddleButton);
     EXPECT_TRUE(window.game().UndoSnapshot.Empty());
     EXPECT_EQ(window.game().TurnPhase, 0);
@@ -469,16 +469,8 @@ TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitin
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.game().ImageMouseDown(false, 100, 400);
-    // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
-    const auto firstThrow = [](std::uint64_t seed) {
-        RandomGenerator random(seed);
-        return SettledThrow(random);
-    };
-    std::uint64_t seed = 1;
-    while (firstThrow(seed) == 6) {
-        ++seed;
-    }
-    window.game().PutSeed(seed);
+    // A first throw that is not a six: with every pawn in the yard it cannot be used.
+    window.game().Dice.StartGame(SeedForThrows({3}));
     window.game().ImageClick();
     ASSERT_GE(window.pauseLasted, 0);
     // The pause ended with the close, well before its second was out.
@@ -538,6 +530,8 @@ GameSnapshot UselessThrowOfGreen() {
     RecordingView view;
     HeadlessWindow headless;
     Game recorded(view, headless, MakeComputerPlayer);
+    QtDieKeys keys(1);
+    recorded.SetDieKeys(keys);
     recorded.FormShow(1);
     recorded.ImageMouseDown(false, 100, 400);
     recorded.DieFace = 3;

@@ -212,11 +212,14 @@ TEST_F(TurnMarkTest, ANewGameLightsNoCorner) {
 std::int64_t ComputersRound(Pace pace) {
     RecordingView view;
     HeadlessWindow window;
+    RiggedDieKeys keys;
     Game game(view, window, MakeComputerPlayer);
+    game.SetDieKeys(keys);
     game.FormShow(12345);
     game.SetPace(pace);
     game.ImageMouseDown(false, 100, 400);
-    game.Random.Seed(SeedForThrows({3, 6, 6, 4, 6, 2, 1}));
+    keys.seed = SeedForThrows({3, 6, 6, 4, 6, 2, 1});
+    game.Dice.StartGame(keys.seed);
     game.SpacePressed();
     EXPECT_EQ(game.ColourToMove, Green);
     return window.clock;
@@ -234,7 +237,9 @@ TEST(PaceTest, EachPaceGivesTheWalkThePauseAndTheTumbleTheirTimes) {
         SCOPED_TRACE(static_cast<int>(c.pace));
         RecordingView view;
         HeadlessWindow window;
+        RiggedDieKeys keys;
         Game game(view, window, MakeComputerPlayer);
+        game.SetDieKeys(keys);
         game.FormShow(12345);
         game.SetPace(c.pace);
         game.ImageMouseDown(false, 100, 400);
@@ -246,7 +251,8 @@ TEST(PaceTest, EachPaceGivesTheWalkThePauseAndTheTumbleTheirTimes) {
         // human, so that its useless throw hands the turn straight back.
         game.tools.Status(Yellow) = -1;
         game.tools.Status(Blue) = -1;
-        game.Random.Seed(SeedForThrows({1}));
+        keys.seed = SeedForThrows({1});
+        game.Dice.StartGame(keys.seed);
         game.ColourToMove = Red;
         game.TurnPhase = 0;
         game.ThrowDie();

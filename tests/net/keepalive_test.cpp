@@ -81,6 +81,7 @@ TEST(KeepAliveTest, TheHostsAcceptedSocketsAndTheGuestsSocketProbeWithTheTimings
 struct SocketSeat {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys{5};
     Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
@@ -88,6 +89,7 @@ struct SocketSeat {
 
     SocketSeat(std::unique_ptr<RecordingTableUi> shown, const KeepAlive& keepAlive)
         : ui(std::move(shown)) {
+        game.SetDieKeys(keys);
         game.FormShow(5);
         session = std::make_unique<TNetwork>(game, *ui);
         session->SetKeepAlive(keepAlive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/joinstream.h"
 #include "net/protocol/tablemessages.h"
@@ -12,6 +13,7 @@
 #include "tools/table/tabletrace.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,6 +86,7 @@ struct MemoryGuestLink : GuestLink {
 struct Seat {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys;
     Game game{view, window, MakeComputerPlayer};
     RecordingTableUi ui;
     std::ostringstream trace;
@@ -91,7 +94,8 @@ struct Seat {
     TNetwork session{game, ui};
     bool ended = false;
 
-    explicit Seat(std::uint64_t seed) {
+    explicit Seat(std::uint64_t seed) : keys(seed) {
+        game.SetDieKeys(keys);
         game.SetObserver(&observer);
         game.FormShow(seed);
         session.OnEnded = [this] { ended = true; };
@@ -109,6 +113,10 @@ class MemoryTable {
     std::vector<MemoryGuestLink*> guestLinks;
     std::vector<ConnectionId> connections;
     std::vector<bool> bytewise;
+    // What a hostile host or guest makes of the bytes on their way to or from guest `i`;
+    // nothing changes them unless set.
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> hostToGuests;
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> guestToHost;
 
     explicit MemoryTable(std::uint64_t hostSeed = 1) : host(hostSeed) {
         host.session.SetClock([this] { return clock; });
@@ -170,7 +178,10 @@ class MemoryTable {
                 if (guests[i]->ended) {
                     continue;
                 }
-                const QByteArray down = hostLink->Take(connections[i]);
+                QByteArray down = hostLink->Take(connections[i]);
+                if (hostToGuests && !down.isEmpty()) {
+                    down = hostToGuests(i, std::move(down));
+                }
                 if (!down.isEmpty()) {
                     any = true;
                     Deliver(down, bytewise[i],
@@ -181,6 +192,9 @@ class MemoryTable {
                 }
                 QByteArray up = std::move(guestLinks[i]->sent);
                 guestLinks[i]->sent.clear();
+                if (guestToHost && !up.isEmpty()) {
+                    up = guestToHost(i, std::move(up));
+                }
                 if (!up.isEmpty() && !hostLink->closed.contains(connections[i])) {
                     any = true;
                     Deliver(up, bytewise[i], [&](QByteArrayView piece) {

@@ -33,11 +33,14 @@ class JoiningUi : public RecordingTableUi {
 struct Player {
     NullBoardView view;
     HeadlessWindow window;
+    QtDieKeys keys;
     Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
 
-    Player(std::uint64_t seed, std::unique_ptr<RecordingTableUi> shown) : ui(std::move(shown)) {
+    Player(std::uint64_t seed, std::unique_ptr<RecordingTableUi> shown)
+        : keys(seed), ui(std::move(shown)) {
+        game.SetDieKeys(keys);
         game.FormShow(seed);
         session = std::make_unique<TNetwork>(game, *ui);
     }

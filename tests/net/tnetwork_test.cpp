@@ -141,26 +141,30 @@ TEST(TNetworkTest, ANewGamePutsEveryPawnBackOnEverySeatEvenWhileAGameRuns) {
     table.host.session.NewGameClick();
     table.Pump();
     // Play a while, until some pawn is out.
-    for (int step = 0; step < 200; ++step) {
+    bool out = false;
+    for (int step = 0; step < 200 && !out; ++step) {
         table.Pump();
         table.PressDueMoves();
-    }
-    bool out = false;
-    for (const PawnRecord& pawn : table.guests[0]->game.tools.Pawns) {
-        out = out || pawn.state != Yard;
+        for (const PawnRecord& pawn : table.guests[0]->game.tools.Pawns) {
+            out = out || pawn.state != Yard;
+        }
     }
     ASSERT_TRUE(out);
+    ASSERT_FALSE(table.host.game.GameOver);
     table.host.session.NewGameClick();
-    table.Pump();
+    // The new game's first throw waits for the guest's contribution to its die: the guest reads
+    // what the host sent, and before its answer reaches the host, nobody has thrown.
+    table.guests[0]->session.GuestRead(table.hostLink->Take(table.connections[0]));
     for (Seat* seat : table.Seats()) {
-        // Red has thrown once at most since: only red may have a pawn out.
-        for (PlayerColour colour = Yellow; colour <= Blue; ++colour) {
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
             for (std::int32_t number = 1; number <= 4; ++number) {
                 EXPECT_EQ(seat->game.tools.Pawn(colour, number).state, Yard);
             }
         }
         EXPECT_FALSE(seat->game.GameOver);
     }
+    table.Pump();
+    EXPECT_FALSE(table.host.game.GameOver);
 }
 
 TEST(TNetworkTest, TheJoinRequestWaitsForTheRestOfAShortName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/pawnchooser.h"
 #include "tests/support/recordingview.h"
@@ -49,13 +50,21 @@ class SettleProbe : public GameObserver {
     const HeadlessWindow& window_;
 };
 
-// A seed on which the next throws settle on these values.
-inline std::uint64_t SeedForThrows(const std::vector<std::int32_t>& values) {
-    for (std::uint64_t seed = 1;; ++seed) {
-        RandomGenerator random(seed);
+// Keys whose every new secret is the one set, so that a test picks the faces to come.
+class RiggedDieKeys : public QtDieKeys {
+  public:
+    DieSeed seed{};
+    DieSeed NewSeed() override { return seed; }
+};
+
+// A secret whose first throws settle on these values.
+inline DieSeed SeedForThrows(const std::vector<std::int32_t>& values) {
+    const QtDieKeys keys;
+    for (std::uint64_t number = 0;; ++number) {
+        const DieSeed seed = keys.DerivedSeed(0, number);
         bool matches = true;
-        for (const std::int32_t value : values) {
-            matches = matches && SettledThrow(random) == value;
+        for (std::size_t index = 0; matches && index < values.size(); ++index) {
+            matches = FaceOf(keys, seed, index + 1) == values[index];
         }
         if (matches) {
             return seed;
@@ -68,10 +77,12 @@ class GameFixture : public ::testing::Test {
   protected:
     RecordingView view;
     HeadlessWindow window;
+    RiggedDieKeys keys;
     Game game{view, window, MakeComputerPlayer};
     SettleProbe probe{game, view, window};
 
     GameFixture() {
+        game.SetDieKeys(keys);
         game.SetObserver(&probe);
         game.FormShow(12345);
     }
@@ -104,8 +115,12 @@ class GameFixture : public ::testing::Test {
         game.PutMoveDue(colour, die, die);
     }
 
-    // Seeds the generator so that the next throws settle on these values.
-    void RigThrows(const std::vector<std::int32_t>& values) { game.PutSeed(SeedForThrows(values)); }
+    // Gives the game a secret on which the next throws settle on these values, also when the
+    // game starts afresh before them.
+    void RigThrows(const std::vector<std::int32_t>& values) {
+        keys.seed = SeedForThrows(values);
+        game.Dice.StartGame(keys.seed);
+    }
 
     // The view's log up to the moment the first move settled.
     std::vector<std::string> LogUntilSettled(const std::string& prefix) const {

@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "app/tfrmmain.h"
+#include "dice/qtdiekeys.h"
 #include "view/tfrmsplash.h"
 
 #include <QAction>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         qputenv(variable, home.path().toLocal8Bit());
     }
 
+    QtDieKeys keys(GameSeed);
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<PaceWatch> watch;
@@ -140,7 +142,9 @@ int main(int argc, char** argv) {
         Game& game = window.game();
         watch = std::make_unique<PaceWatch>(game, clock);
         game.SetObserver(watch.get());
-        // The same throws at every pace, so that the paces are timed over the same game.
+        // The same throws and tumbles at every pace, so that the paces are timed over the same
+        // game.
+        game.SetDieKeys(keys);
         game.Random.Seed(GameSeed);
         game.PickColour(Green);
         player.setInterval(1);

@@ -20,6 +20,7 @@ PositionRender::PositionRender(const PictureLists& pictures, bool colourMarks)
     board_.drawPictures = [colourMarks](double resolution) {
         return DrawPictureLists(resolution, colourMarks);
     };
+    game_.SetDieKeys(keys_);
     game_.FormShow(RenderSeed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "tools/headless/headlesswindow.h"
 #include "view/picturelists.h"
@@ -33,6 +34,7 @@ class PositionRender {
   private:
     SpriteView view_;
     HeadlessWindow window_;
+    QtDieKeys keys_;
     Game game_;
     SpriteBoardView board_;
 };

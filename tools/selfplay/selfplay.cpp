@@ -1,5 +1,6 @@
 #include "tools/selfplay/selfplay.h"
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/pawnchooser.h"
 #include "players/previousstrongplayer.h"
@@ -100,6 +101,18 @@ class SelfPlayObserver : public GameObserver {
         }
     }
 
+    void DiceCommitted(const std::string& fingerprint) override {
+        if (options_.trace) {
+            out_ << "commit " << fingerprint << '\n';
+        }
+    }
+
+    void DiceRevealed(const std::string& seed) override {
+        if (options_.trace) {
+            out_ << "seed " << seed << '\n';
+        }
+    }
+
   private:
     const Game& game_;
     const SelfPlayOptions& options_;
@@ -154,6 +167,8 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     // Before the game, which keeps it for the colours it plays.
     const PreviousStrongPlayer previousStrong;
     Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {

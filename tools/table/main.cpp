@@ -3,6 +3,7 @@
 // prints every line the chat window would show. A guest may leave the table after some of its
 // moves and sit down again later under the same name.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/gamereader.h"
 #include "net/session/movedeadline.h"
@@ -268,6 +269,8 @@ int main(int argc, char** argv) {
     HeadlessWindow window;
     window.onEvents = [] { QCoreApplication::processEvents(); };
     Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     TableTrace trace(game, std::cout);
     if (options.trace) {
         game.SetObserver(&trace);
@@ -389,6 +392,10 @@ int main(int argc, char** argv) {
         }
         if (!sinceEnd.isValid()) {
             sinceEnd.start();
+        }
+        // A guest stays for the host's secret, to check the game's throws, a while at most.
+        if (session->AwaitsDiceSecret() && sinceEnd.elapsed() <= LeaveWaitMs) {
+            return;
         }
         if (!options.host || session->Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
             QCoreApplication::exit(0);
