@@ -1,6 +1,7 @@
 #include "app/playsettings.h"
 
-#include <QSettings>
+#include "app/keptsettings.h"
+
 #include <QString>
 #include <array>
 
@@ -12,14 +13,10 @@ constexpr auto PaceKey = "view/pace";
 constexpr auto ColourMarksKey = "view/colourMarks";
 constexpr std::array<const char*, 3> PaceNames{"slow", "normal", "fast"};
 
-QSettings UserSettings() {
-    return QSettings(QSettings::UserScope, QStringLiteral("Pulograd"), QStringLiteral("Pulograd"));
-}
-
 } // namespace
 
 Pace StoredPace() {
-    const QString name = UserSettings().value(QString::fromLatin1(PaceKey)).toString();
+    const QString name = KeptSetting(PaceKey, QString()).toString();
     for (std::size_t index = 0; index < PaceNames.size(); ++index) {
         if (name == QLatin1String(PaceNames[index])) {
             return static_cast<Pace>(index);
@@ -29,16 +26,15 @@ Pace StoredPace() {
 }
 
 void StorePace(Pace pace) {
-    UserSettings().setValue(QString::fromLatin1(PaceKey),
-                            QString::fromLatin1(PaceNames[static_cast<std::size_t>(pace)]));
+    KeepSetting(PaceKey, QString::fromLatin1(PaceNames[static_cast<std::size_t>(pace)]));
 }
 
 bool StoredColourMarks() {
-    return UserSettings().value(QString::fromLatin1(ColourMarksKey), true).toBool();
+    return KeptSetting(ColourMarksKey, true).toBool();
 }
 
 void StoreColourMarks(bool on) {
-    UserSettings().setValue(QString::fromLatin1(ColourMarksKey), on);
+    KeepSetting(ColourMarksKey, on);
 }
 
 } // namespace pulograd

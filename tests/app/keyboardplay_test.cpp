@@ -1,3 +1,4 @@
+#include "app/placeswindow.h"
 #include "game/boardgeometry.h"
 #include "game/pawnspot.h"
 #include "tests/app/quickwindow.h"
@@ -107,13 +108,17 @@ TEST_F(KeyboardPlayTest, AWholeFourColourGameIsPlayedWithKeysAloneToItsGameOverW
     MouseWatch mice;
     Game& game = window->game();
     bool gameOverSeen = false;
-    // The game-over window is modal: a key closes it, as a player would.
+    // The game-over window and the places after it are modal: keys close them, as a player
+    // would, the places window with Esc, which starts no new game.
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&gameOverSeen] {
-        if (auto* over = dynamic_cast<TfrmGameOver*>(QApplication::activeModalWidget())) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* over = dynamic_cast<TfrmGameOver*>(modal)) {
             gameOverSeen = true;
             QTest::keyClick(over, Qt::Key_Return);
+        } else if (auto* places = dynamic_cast<PlacesWindow*>(modal)) {
+            QTest::keyClick(places, Qt::Key_Escape);
         }
     });
     closer.start();
