@@ -1,7 +1,9 @@
 #include "net/session/tnetwork.h"
 
 #include "game/game.h"
+#include "net/protocol/chatcleaning.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/guestsocket.h"
@@ -35,7 +37,7 @@ QString ReleasedText(const QString& name) {
 }
 
 QString CleanName(const QString& name) {
-    return FromWindows1251(CutName(ToWindows1251(CleanFieldText(name))));
+    return FromWindows1251(CleanJoinName(ToWindows1251(name)));
 }
 
 } // namespace
@@ -271,6 +273,9 @@ void TNetwork::SetGameStatus(PlayerColour colour) {
     inForce_.TurnPassed();
     moveSent_ = false;
     if (mode_ != 1) {
+        // A new turn has no move due until the host says so: a press in between would answer
+        // the turn before.
+        playerStatus_ = 0;
         return;
     }
     SendGameStatus();
@@ -326,7 +331,10 @@ void TNetwork::HostThrow() {
     }
     game_.Random.Discard(99);
     const std::int32_t value = DieFromDraw(game_.Random.RandomInt(DieDrawRange));
+    throwNumber_ = NextThrowNumber(throwNumber_);
     inForce_.Thrown(gameStatus_, value);
+    // Before the throw itself: a guest may find its move due as soon as it has played the throw.
+    Broadcast(WriteThrowNumber(throwNumber_));
     Broadcast(WriteZar(value));
     AddLine(QStringLiteral("Send: ") + QString::number(value));
     game_.NetworkThrow(value);
@@ -471,7 +479,17 @@ void TNetwork::RequestMove(std::int32_t number) {
         RunMove(number);
     } else if (mode_ == 2 && !moveSent_) {
         moveSent_ = true;
-        guestLink_->Send(WriteMove(colour, number));
+        // A host that numbers its throws is told which one this answers.
+        guestLink_->Send(IsThrowNumber(throwNumber_)
+                             ? WriteNumberedMove(colour, number, throwNumber_)
+                             : WriteMove(colour, number));
+    }
+}
+
+void TNetwork::SendNumberedMove(PlayerColour colour, std::int32_t number,
+                                std::int32_t throwNumber) {
+    if (mode_ == 2) {
+        guestLink_->Send(WriteNumberedMove(colour, number, throwNumber));
     }
 }
 
@@ -492,7 +510,7 @@ void TNetwork::ProcessQueue() {
             }
             const GameMessage message = ReadGameMessage(item.message);
             if (message.kind == GameMessage::Kind::Move) {
-                HandleGuestMove(item.from, message.Value, message.Pawn);
+                HandleGuestMove(item.from, message.Value, message.Pawn, message.Throw);
             }
         } else if (!HandleHostMessage(item)) {
             Break();
@@ -501,10 +519,24 @@ void TNetwork::ProcessQueue() {
     processing_ = false;
 }
 
-void TNetwork::HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number) {
+void TNetwork::HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number,
+                               std::int32_t throwNumber) {
     const std::int32_t user = UserOf(from);
     if (user < 0 || users_.Users[static_cast<std::size_t>(user)].Colour != colour ||
         !IsMovable(colour, number)) {
+        return;
+    }
+    // A request answers the throw it names, never another one of the same colour. A guest that
+    // numbers its requests once must go on doing so; only an older guest's go without.
+    if (throwNumber != 0) {
+        numberingGuests_.insert(from);
+        if (throwNumber != throwNumber_) {
+            if (OnStaleMoveRefused) {
+                OnStaleMoveRefused(colour, throwNumber);
+            }
+            return;
+        }
+    } else if (numberingGuests_.contains(from)) {
         return;
     }
     RunMove(number);
@@ -541,6 +573,9 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
     case GameMessage::Kind::Zar:
         AddLine(message.Line);
         game_.NetworkThrow(message.Value);
+        return true;
+    case GameMessage::Kind::ThrowNumber:
+        throwNumber_ = message.Value;
         return true;
     case GameMessage::Kind::Move: {
         if (!IsMovable(message.Value, message.Pawn)) {
@@ -632,7 +667,7 @@ void TNetwork::GuestChat(ConnectionId connection, const QString& text) {
         return;
     }
     const QString name = users_.Users[static_cast<std::size_t>(user)].NameText();
-    const QString clean = CleanFieldText(text);
+    const QString clean = CleanChatLine(text);
     AddLine(name + QStringLiteral("> ") + clean);
     Broadcast(WriteChat(name, clean));
 }
@@ -673,12 +708,13 @@ PlayerColour TNetwork::ColourToGiveBack(const QByteArray& name) {
 }
 
 void TNetwork::TellPosition(ConnectionId connection) {
-    door_.Send(connection,
-               inForce_.ForNewcomer(game_.tools, gameStatus_, playerStatus_, game_.GameOver));
+    door_.Send(connection, inForce_.ForNewcomer(game_.tools, gameStatus_, playerStatus_,
+                                                throwNumber_, game_.GameOver));
 }
 
 void TNetwork::GuestLeft(ConnectionId connection) {
     queuedMoves_.erase(connection);
+    numberingGuests_.erase(connection);
     std::erase_if(incoming_,
                   [connection](const Incoming& item) { return item.from == connection; });
     RemoveUser(connection);
@@ -714,7 +750,7 @@ void TNetwork::RemoveUser(ConnectionId connection) {
 // The chat window.
 
 void TNetwork::SendChatLine(const QString& text) {
-    const QString clean = CleanFieldText(text);
+    const QString clean = CleanChatLine(text);
     if (mode_ == 1) {
         AddLine(playerName_ + QStringLiteral(">") + clean);
         Broadcast(WriteChat(playerName_, clean));

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace pulograd {
@@ -75,11 +76,18 @@ class TNetwork : public NetworkTable {
     // move became due.
     std::function<void(PlayerColour colour, std::int64_t elapsed)> OnDeadlineMove;
 
+    // The host refused a guest's move request for colour `colour` because it named throw
+    // `throwNumber`, which is not the one now due.
+    std::function<void(PlayerColour colour, std::int32_t throwNumber)> OnStaleMoveRefused;
+
     // The seconds a person has for a move at this table. The host sets it (the program gives 30,
     // the table tool what it is told) and tells its guests in its user record; a guest reads it
     // there, 0 from a host that does not tell.
     void SetMoveSeconds(std::int32_t seconds);
     std::int32_t MoveSeconds() const;
+
+    // The host's latest throw by its number; on a guest the number it was last told, 0 when none.
+    std::int32_t ThrowNumber() const { return throwNumber_; }
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
@@ -103,6 +111,9 @@ class TNetwork : public NetworkTable {
     bool HeldByPerson(PlayerColour colour) const override;
     void MoveStarting(PlayerColour colour, std::int32_t number) override;
     void RequestMove(std::int32_t number) override;
+    // A guest's move request naming any throw, sent as it stands: what a hostile guest may send,
+    // for the table tool that tries the host with it.
+    void SendNumberedMove(PlayerColour colour, std::int32_t number, std::int32_t throwNumber);
 
     // The host's throw for the colour to move: sent to the table, shown and played.
     void HostThrow();
@@ -171,7 +182,8 @@ class TNetwork : public NetworkTable {
     void RemoveUser(ConnectionId connection);
     void GuestChat(ConnectionId connection, const QString& text);
 
-    void HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number);
+    void HandleGuestMove(ConnectionId from, PlayerColour colour, std::int32_t number,
+                         std::int32_t throwNumber);
     // Handles one message from the host; false when it broke the session.
     bool HandleHostMessage(const Incoming& item);
     bool IsMovable(PlayerColour colour, std::int32_t number) const;
@@ -230,6 +242,12 @@ class TNetwork : public NetworkTable {
     std::unique_ptr<GuestLink> guestLink_;
     GameStream stream_;
     bool moveSent_ = false;
+    // On the host the number of its latest throw, counted for the table's whole life so that no
+    // request of an old game answers a throw of a new one; on a guest the latest number it was
+    // told, 0 from a host that does not number its throws.
+    std::int32_t throwNumber_ = 0;
+    // The guests that named a throw in a move request.
+    std::set<ConnectionId> numberingGuests_;
 
     std::int32_t activeCalls_ = 0;
 };

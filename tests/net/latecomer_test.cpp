@@ -1,5 +1,6 @@
 #include "memorytable.h"
 #include "net/protocol/positionmessage.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ TEST(LatecomerTest, AGuestWhoSitsDownMidGameIsToldThePositionFirstAndEndsWithThe
     PlayMoves(table, 40);
     table.Pump();
 
-    // What the newcomer is sent after its user table: the position, then the turn in force.
+    // What the newcomer is sent after its user table: the position, then the turn in force, a
+    // due move with the number of its throw.
     const ConnectionId connection = table.Connect();
     table.hostLink->Take(connection);
     table.host.session.ClientRead(connection, WriteJoinRequest(QStringLiteral("late")));
@@ -76,6 +78,7 @@ TEST(LatecomerTest, AGuestWhoSitsDownMidGameIsToldThePositionFirstAndEndsWithThe
     const TNetwork& host = table.host.session;
     EXPECT_EQ(sent.sliced(afterUsers + usersInfo.size()),
               WritePosition(PositionOf(table.host)) + WriteGameStatus(host.GameStatus()) +
+                  (host.PlayerStatus() == 1 ? WriteThrowNumber(host.ThrowNumber()) : QByteArray()) +
                   WritePlayerStatus(host.PlayerStatus()));
     // The guests already seated are told nothing of it but the new user table.
     EXPECT_FALSE(table.hostLink->Take(table.connections[0]).contains("POSITION+"));
