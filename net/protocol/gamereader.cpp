@@ -1,6 +1,7 @@
 #include "net/protocol/gamereader.h"
 
 #include "net/protocol/positionmessage.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/thrownumber.h"
 #include "net/protocol/userrecord.h"
@@ -88,6 +89,13 @@ GameMessage ReadGameMessage(QByteArrayView message) {
         result.kind = number && IsThrowNumber(*number) ? GameMessage::Kind::ThrowNumber
                                                        : GameMessage::Kind::Broken;
         result.Value = number.value_or(0);
+        return result;
+    }
+    if (message.startsWith(AsBytes(SeatKeyPrefix))) {
+        const QByteArrayView key = message.sliced(SeatKeyPrefix.size());
+        GameMessage result;
+        result.kind = IsSeatKey(key) ? GameMessage::Kind::SeatKey : GameMessage::Kind::Broken;
+        result.Key = result.kind == GameMessage::Kind::SeatKey ? key.toByteArray() : QByteArray();
         return result;
     }
     if (message.startsWith(AsBytes(PositionPrefix))) {

@@ -30,6 +30,9 @@ inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
 inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr std::string_view PositionPrefix = "POSITION+";
+// What the host sends every guest at least every ten seconds, so that a link that died is
+// noticed by its unacknowledged data; it carries nothing and every guest drops it.
+inline constexpr std::string_view AliveMessage = "ALIVE;";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 

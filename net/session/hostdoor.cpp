@@ -138,7 +138,7 @@ void HostDoor::Tick() {
 void HostDoor::AskToJoin(ConnectionId connection, Guest& guest, const QByteArray& name) {
     guest.answered = true;
     if (OnJoinRequest) {
-        OnJoinRequest(connection, name);
+        OnJoinRequest(connection, name, guest.reader.SeatKey());
     }
 }
 

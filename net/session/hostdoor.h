@@ -42,9 +42,11 @@ class HostDoor {
 
     void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
-    // A complete join request of a connection that has not joined; it is answered once, by Admit
-    // or by a rejection sent to it (the connection then waits for its time limit).
-    std::function<void(ConnectionId connection, const QByteArray& name)> OnJoinRequest;
+    // A complete join request of a connection that has not joined, with the seat key it carried
+    // (empty for none); it is answered once, by Admit or by a rejection sent to it (the
+    // connection then waits for its time limit).
+    std::function<void(ConnectionId connection, const QByteArray& name, const QByteArray& key)>
+        OnJoinRequest;
     // Messages of a joined guest, in order, without their ";".
     std::function<void(ConnectionId connection, const std::vector<QByteArray>& messages)>
         OnMessages;

@@ -3,8 +3,10 @@
 #include "game/game.h"
 #include "net/protocol/chatcleaning.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/keptseatkey.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/guestsocket.h"
 #include "net/sockets/hostsockets.h"
@@ -59,9 +61,9 @@ class TNetwork::CallScope {
 };
 
 TNetwork::TNetwork(Game& game, TableUi& ui) : game_(game), ui_(ui) {
-    door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
-        AnswerJoin(connection, name);
-    };
+    door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
+                                 const QByteArray& key) { AnswerJoin(connection, name, key); };
+    alive_.OnBeat = [this] { Broadcast(AsBytes(AliveMessage).toByteArray()); };
     door_.OnMessages = [this](ConnectionId connection, const std::vector<QByteArray>& messages) {
         GuestMessages(connection, messages);
     };
@@ -136,6 +138,8 @@ void TNetwork::Create(std::int32_t mode, std::uint16_t port) {
                 return;
             }
             tableName = join.JoinedTableName();
+            joinedAddress_ = join.Address();
+            joinedPort_ = join.Port();
             playerName = join.PlayerName();
             users = join.Users();
             gamePhaseBytes = join.GamePhaseBytes();
@@ -156,6 +160,7 @@ void TNetwork::OpenTable(const TableSettings& settings, std::unique_ptr<HostLink
     AddLine(QString::fromUtf8("Създадена е маса ") + tableName_ + QString::fromUtf8(" от ") +
             playerName_);
     mode_ = 1;
+    alive_.Start();
     users_ = {};
     users_.UserCount = 1;
     users_.Users[0].SetNameText(playerName_);
@@ -198,6 +203,7 @@ void TNetwork::End(const QString& message) {
     }
     mode_ = 0;
     deadline_.Stop();
+    alive_.Stop();
     door_.Close();
     queuedMoves_.clear();
     if (guestLink_) {
@@ -577,6 +583,10 @@ bool TNetwork::HandleHostMessage(const Incoming& item) {
     case GameMessage::Kind::ThrowNumber:
         throwNumber_ = message.Value;
         return true;
+    case GameMessage::Kind::SeatKey:
+        seatKey_ = message.Key;
+        KeepSeatKey(joinedAddress_, joinedPort_, playerName_, seatKey_);
+        return true;
     case GameMessage::Kind::Move: {
         if (!IsMovable(message.Value, message.Pawn)) {
             return false;
@@ -672,8 +682,22 @@ void TNetwork::GuestChat(ConnectionId connection, const QString& text) {
     Broadcast(WriteChat(name, clean));
 }
 
-void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
+std::int32_t TNetwork::GuestNamed(const QByteArray& name) const {
+    for (std::int32_t i = 1; i < std::min(users_.UserCount, MaxUsers); ++i) {
+        if (SameName(users_.Users[static_cast<std::size_t>(i)].Name(), name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name, const QByteArray& key) {
     const QByteArray clean = CleanJoinName(name);
+    const bool rightKey = seatKeys_.Matches(clean, key);
+    if (const std::int32_t holder = GuestNamed(clean); holder > 0 && rightKey) {
+        TakeSeatBack(holder, connection, clean, key);
+        return;
+    }
     if (const std::optional<QByteArray> rejection = RejectJoin(users_, clean)) {
         door_.Send(connection, *rejection);
         return;
@@ -690,9 +714,33 @@ void TNetwork::AnswerJoin(ConnectionId connection, const QByteArray& name) {
     if (IsColour(gameStatus_)) {
         TellPosition(connection);
     }
+    door_.Send(connection, WriteSeatKey(rightKey ? key : seatKeys_.Issue(clean)));
     if (IsColour(givenBack)) {
         Notice(users_.Users[index].NameText() + ComeBackText);
         NewHolder(givenBack);
+    }
+    RefreshUserList();
+}
+
+void TNetwork::TakeSeatBack(std::int32_t index, ConnectionId connection, const QByteArray& name,
+                            const QByteArray& key) {
+    const auto seat = static_cast<std::size_t>(index);
+    const ConnectionId stale = userConnections_[seat];
+    // The old connection is no longer this seat's: what it sent or still sends counts for nothing.
+    userConnections_[seat] = connection;
+    GuestLeft(stale);
+    door_.Drop(stale);
+    UserRecord& user = users_.Users[seat];
+    user.SetName(name);
+    door_.Admit(connection, WriteAccepted(tableName_));
+    SendUsersInfo();
+    if (IsColour(gameStatus_)) {
+        TellPosition(connection);
+    }
+    door_.Send(connection, WriteSeatKey(key));
+    Notice(user.NameText() + ComeBackText);
+    if (IsColour(user.Colour)) {
+        NewHolder(user.Colour);
     }
     RefreshUserList();
 }

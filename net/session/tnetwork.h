@@ -8,6 +8,8 @@
 #include "net/session/movedeadline.h"
 #include "net/session/positioninforce.h"
 #include "net/session/returningplayers.h"
+#include "net/session/seatkeys.h"
+#include "net/session/tablealive.h"
 #include "net/session/tableui.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
@@ -85,6 +87,11 @@ class TNetwork : public NetworkTable {
     // there, 0 from a host that does not tell.
     void SetMoveSeconds(std::int32_t seconds);
     std::int32_t MoveSeconds() const;
+
+    // On a guest: the seat key the host gave it, empty before one came. It is never shown.
+    const QByteArray& SeatKey() const { return seatKey_; }
+    // The host's beat on every guest's connection (see TableAlive); tests shorten or fire it.
+    TableAlive& Alive() { return alive_; }
 
     // The host's latest throw by its number; on a guest the number it was last told, 0 when none.
     std::int32_t ThrowNumber() const { return throwNumber_; }
@@ -176,7 +183,13 @@ class TNetwork : public NetworkTable {
     void End(const QString& message);
     void Break();
 
-    void AnswerJoin(ConnectionId connection, const QByteArray& name);
+    void AnswerJoin(ConnectionId connection, const QByteArray& name, const QByteArray& key);
+    // The user at `index` sat down again over `connection` with its seat key: the new connection
+    // replaces the old one, and the seat keeps its colour.
+    void TakeSeatBack(std::int32_t index, ConnectionId connection, const QByteArray& name,
+                      const QByteArray& key);
+    // The index of the guest whose name is `name` after case folding, or -1.
+    std::int32_t GuestNamed(const QByteArray& name) const;
     void GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages);
     void GuestLeft(ConnectionId connection);
     void RemoveUser(ConnectionId connection);
@@ -246,6 +259,12 @@ class TNetwork : public NetworkTable {
     // request of an old game answers a throw of a new one; on a guest the latest number it was
     // told, 0 from a host that does not number its throws.
     std::int32_t throwNumber_ = 0;
+    SeatKeys seatKeys_;
+    TableAlive alive_;
+    // On a guest: its seat key, and the address and port it joined by, which the key is kept for.
+    QByteArray seatKey_;
+    QString joinedAddress_;
+    std::uint16_t joinedPort_ = 0;
     // The guests that named a throw in a move request.
     std::set<ConnectionId> numberingGuests_;
 

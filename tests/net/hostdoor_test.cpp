@@ -48,9 +48,8 @@ struct DoorBench {
     DoorBench() {
         door.SetClock([this] { return clock; });
         door.Open(std::make_unique<LoggingLink>(log));
-        door.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
-            requests.emplace_back(connection, name);
-        };
+        door.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
+                                    const QByteArray&) { requests.emplace_back(connection, name); };
         door.OnMessages = [this](ConnectionId connection, const std::vector<QByteArray>& read) {
             for (const QByteArray& message : read) {
                 messages.emplace_back(connection, message);
