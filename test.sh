@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds Pulograd twice, plainly and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds. Fails when either run fails.
+# Installs what is missing for the tests, then builds Pulograd twice, plainly (with the flags
+# Debian builds its packages with) and with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs every test in both builds. Fails when either run fails.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
-install_missing_packages
+install_missing_test_packages
 build_pulograd
 build_pulograd_sanitized
 

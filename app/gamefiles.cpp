@@ -1,5 +1,6 @@
 #include "app/gamefiles.h"
 
+#include "app/keptdicefile.h"
 #include "app/savefailure.h"
 #include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
@@ -11,11 +12,8 @@ GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirect
       autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
-    // A finished game has nothing left to save: its record still holds the position before the
-    // last move. A new game or a load brings the command back.
-    if (game_.GameOver || game_.ColourToMove == NoColour ||
-        game_.ColourToMove != game_.HumanColour || game_.CurrentSnapshot.Empty() ||
-        !chooseSaveFile) {
+    // A new game or a load brings the command back to a finished game.
+    if (!game_.SaveApplies() || !chooseSaveFile) {
         return;
     }
     const std::string path = chooseSaveFile();
@@ -32,11 +30,7 @@ void GameFiles::miSaveClick() {
 }
 
 void GameFiles::miLoadClick() {
-    // Before a colour is picked, on the human's turn, or once the game is over, whoever moved
-    // last.
-    const bool allowed =
-        game_.ColourToMove == NoColour || game_.ColourToMove == game_.HumanColour || game_.GameOver;
-    if (!allowed || HumanMoveUnderWay() || !chooseLoadFile) {
+    if (!game_.LoadApplies() || !chooseLoadFile) {
         return;
     }
     const std::string path = chooseLoadFile();
@@ -48,17 +42,13 @@ void GameFiles::miLoadClick() {
         window_.ShowMessage(UnreadableFileMessage);
         return;
     }
-    game_.CurrentSnapshot = record;
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(record);
 }
 
 void GameFiles::miUndoClick() {
-    // A finished game stays finished.
-    if (game_.GameOver || game_.ColourToMove != game_.HumanColour || game_.UndoSnapshot.Empty() ||
-        HumanMoveUnderWay()) {
-        return;
+    if (game_.UndoApplies()) {
+        game_.Undo();
     }
-    game_.ApplySnapshot(game_.UndoSnapshot);
 }
 
 void GameFiles::WriteAutosave() {
@@ -70,7 +60,9 @@ void GameFiles::WriteAutosave() {
     if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
         return;
     }
-    WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot);
+    if (WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot)) {
+        WriteKeptDice(KeptDiceFileFor(autosavePath_), game_.Dice.Kept());
+    }
 }
 
 void GameFiles::RestoreAutosave() {
@@ -79,15 +71,19 @@ void GameFiles::RestoreAutosave() {
     // under the name is left alone and the game starts afresh.
     const bool read = ReadSnapshotFile(autosavePath_, record, false);
     DeleteRegularFile(autosavePath_);
+    // A die that is missing, damaged or does not give its own throws leaves the game a new one.
+    const std::string dicePath = KeptDiceFileFor(autosavePath_);
+    const std::optional<KeptDice> dice = ReadKeptDice(dicePath, game_.Dice.Keys());
+    DeleteRegularFile(dicePath);
     if (!read || !IsValidSnapshot(record)) {
         return;
     }
-    game_.CurrentSnapshot = record;
-    game_.ApplySnapshot(game_.CurrentSnapshot);
+    game_.Load(record, dice ? &*dice : nullptr);
 }
 
 void GameFiles::DeleteAutosave() {
     DeleteRegularFile(autosavePath_);
+    DeleteRegularFile(KeptDiceFileFor(autosavePath_));
 }
 
 } // namespace pulograd

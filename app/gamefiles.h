@@ -29,9 +29,6 @@ class GameFiles {
     const std::string& AutosavePath() const { return autosavePath_; }
 
   private:
-    // Load and undo wait for the human's own move to finish walking: they are refused meanwhile.
-    bool HumanMoveUnderWay() const { return game_.HumanBusy; }
-
     Game& game_;
     GameWindow& window_;
     std::string autosavePath_;

@@ -1,15 +1,15 @@
 #include "app/levelsetting.h"
 
+#include "players/levels.h"
+
 #include <QSettings>
 #include <QString>
-#include <array>
 
 namespace pulograd {
 
 namespace {
 
 constexpr auto LevelKey = "computer/level";
-constexpr std::array<const char*, ComputerLevelCount> LevelNames{"easy", "normal", "strong"};
 
 // The program's settings in the user's config folder.
 QSettings UserSettings() {
@@ -27,7 +27,8 @@ ComputerLevel StoredComputerLevel() {
 
 void StoreComputerLevel(ComputerLevel level) {
     UserSettings().setValue(QString::fromLatin1(LevelKey),
-                            QString::fromLatin1(LevelNames[static_cast<std::size_t>(level)]));
+                            QString::fromLatin1(LevelOf(level).key.data(),
+                                                static_cast<qsizetype>(LevelOf(level).key.size())));
 }
 
 } // namespace pulograd

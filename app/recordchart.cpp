@@ -1,7 +1,10 @@
 #include "app/recordchart.h"
 
+#include "players/levels.h"
+
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace pulograd {
@@ -23,6 +26,25 @@ QString Percent(double share) {
     return QLocale().toString(share * 100.0, 'f', 1) + QStringLiteral(" %");
 }
 
+// The bars of one die's faces, with the fair die's band for as many throws; their total.
+std::int64_t FaceBars(const std::array<std::int64_t, 6>& faces, std::array<FaceBar, 6>& bars) {
+    const std::int64_t throws = std::accumulate(faces.begin(), faces.end(), std::int64_t{0});
+    constexpr double Fair = 1.0 / 6.0;
+    const double spread =
+        throws > 0 ? 1.96 * std::sqrt(Fair * (1.0 - Fair) / static_cast<double>(throws)) : 0.0;
+    for (std::size_t index = 0; index < faces.size(); ++index) {
+        FaceBar& bar = bars[index];
+        bar.face = static_cast<std::int32_t>(index + 1);
+        bar.count = faces[index];
+        bar.share = throws > 0 ? static_cast<double>(bar.count) / static_cast<double>(throws) : 0.0;
+        bar.percent = Percent(bar.share);
+        bar.label = QStringLiteral("%1 (%2)").arg(bar.count).arg(bar.percent);
+        bar.bandLow = throws > 0 ? std::max(0.0, Fair - spread) : 0.0;
+        bar.bandHigh = throws > 0 ? std::min(1.0, Fair + spread) : 0.0;
+    }
+    return throws;
+}
+
 } // namespace
 
 QString PlaceName(std::int32_t place) {
@@ -32,15 +54,8 @@ QString PlaceName(std::int32_t place) {
 }
 
 QString LevelName(ComputerLevel level) {
-    switch (level) {
-    case ComputerLevel::Easy:
-        return QStringLiteral("Лесен");
-    case ComputerLevel::Strong:
-        return QStringLiteral("Силен");
-    case ComputerLevel::Normal:
-        break;
-    }
-    return QStringLiteral("Нормален");
+    const std::string_view name = LevelOf(level).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString Counted(std::int64_t count, const char* one, const char* many) {
@@ -73,18 +88,12 @@ RecordChart RecordChart::Of(const PlayerRecord& record) {
         }
         chart.groups.push_back(group);
     }
-    const std::array<std::int64_t, 6> faces = record.Faces();
-    chart.throws = std::accumulate(faces.begin(), faces.end(), std::int64_t{0});
-    for (std::size_t index = 0; index < faces.size(); ++index) {
-        FaceBar& bar = chart.faces[index];
-        bar.face = static_cast<std::int32_t>(index + 1);
-        bar.count = faces[index];
-        bar.share = chart.throws > 0
-                        ? static_cast<double>(bar.count) / static_cast<double>(chart.throws)
-                        : 0.0;
-        bar.percent = Percent(bar.share);
-        bar.label = QStringLiteral("%1 (%2)").arg(bar.count).arg(bar.percent);
-    }
+    chart.throws = FaceBars(record.Faces(), chart.faces);
+    chart.computerThrows = FaceBars(record.ComputerFaces(), chart.computerFaces);
+    chart.computerThrowsLine =
+        Counted(chart.computerThrows, "хвърляне", "хвърляния") +
+        QStringLiteral(" на зара на компютъра; ивицата е където пада честен зар в 95 от 100 "
+                       "игри");
     chart.throwsLine =
         Counted(chart.throws, "хвърляне", "хвърляния") +
         QStringLiteral(" на твоя зар; линията е честната шестина (%1)").arg(Percent(1.0 / 6.0));
@@ -110,6 +119,12 @@ QStringList RecordChart::Lines() const {
     lines.push_back(throwsLine);
     for (const FaceBar& face : faces) {
         lines.push_back(QStringLiteral("%1: %2").arg(face.face).arg(face.label));
+    }
+    lines.push_back(computerThrowsLine);
+    for (const FaceBar& face : computerFaces) {
+        lines.push_back(QStringLiteral("%1: %2; честен зар: от %3 до %4")
+                            .arg(face.face)
+                            .arg(face.label, Percent(face.bandLow), Percent(face.bandHigh)));
     }
     return lines;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playerrecord.h"
+#include "record/playerrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +35,10 @@ struct FaceBar {
     // The share in percent, as the chart writes it.
     QString percent;
     QString label;
+    // Where a fair die's share lands in 95 of 100 runs of as many throws: a sixth give or take
+    // 1.96 standard deviations, within 0 to 1.
+    double bandLow = 0.0;
+    double bandHigh = 0.0;
 };
 
 struct RecordChart {
@@ -43,6 +47,10 @@ struct RecordChart {
     std::int64_t throws = 0;
     std::array<FaceBar, 6> faces;
     QString throwsLine;
+    // The same for the die of the computer's colours in the same games.
+    std::int64_t computerThrows = 0;
+    std::array<FaceBar, 6> computerFaces;
+    QString computerThrowsLine;
 
     static RecordChart Of(const PlayerRecord& record);
     // The whole chart in words, a line for each bar.

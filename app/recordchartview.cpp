@@ -18,6 +18,10 @@ const QColor ExpectedLine(192, 57, 43);
 const std::array<QColor, 4> PlaceColours{QColor(226, 185, 59), QColor(174, 184, 194),
                                          QColor(201, 138, 82), QColor(125, 135, 150)};
 const QColor FaceColour(79, 134, 198);
+const QColor ComputerFaceColour(214, 128, 52);
+// A fair die's range: a soft green behind the bars.
+const QColor BandColour(110, 170, 100, 90);
+const QColor BandEdge(60, 120, 55);
 
 QFont Scaled(QFont font, double factor, bool bold) {
     font.setPointSizeF(font.pointSizeF() * factor);
@@ -194,16 +198,25 @@ int RecordChartView::PaintFaces(QPainter& painter, int y) const {
     painter.setFont(heading);
     painter.setPen(Ink);
     painter.drawText(QPointF(line, y + QFontMetrics(heading).ascent()),
-                     QStringLiteral("Твоят зар: колко често се падна всяко число"));
+                     QStringLiteral("Заровете: твоят и на компютъра, колко често се падна всяко "
+                                    "число"));
     y += QFontMetrics(heading).height();
     painter.setFont(font());
-    painter.setPen(SoftInk);
-    painter.drawText(QPointF(line, y + fontMetrics().ascent()), chart_.throwsLine);
-    y += line * 2;
+    // The legend: each line in its bar's colour.
+    for (const auto& [colour, text] : {std::pair{FaceColour, chart_.throwsLine},
+                                       std::pair{ComputerFaceColour, chart_.computerThrowsLine}}) {
+        FillBar(painter, QRectF(line, y + line * 0.2, line * 0.8, line * 0.8), colour, line * 0.2);
+        painter.setPen(SoftInk);
+        painter.drawText(QPointF(line * 2.2, y + fontMetrics().ascent()), text);
+        y += line * 1.3;
+    }
+    y += line;
 
     double highest = 1.0 / 6.0;
-    for (const FaceBar& face : chart_.faces) {
-        highest = std::max(highest, face.share);
+    for (const std::array<FaceBar, 6>* side : {&chart_.faces, &chart_.computerFaces}) {
+        for (const FaceBar& face : *side) {
+            highest = std::max({highest, face.share, face.bandHigh});
+        }
     }
     const double top = highest * 1.1;
     const double chartHeight = line * 8.0;
@@ -212,25 +225,45 @@ int RecordChartView::PaintFaces(QPainter& painter, int y) const {
     const double left = line * 4.0;
     const double right = width() - line;
     const double slot = (right - left) / 6.0;
-    const double barWidth = std::min(slot * 0.6, line * 4.0);
+    const double barWidth = std::min(slot * 0.32, line * 2.4);
     const double die = line * 1.6;
     const QFont bold = Scaled(font(), 1.0, true);
-    for (const FaceBar& face : chart_.faces) {
-        const double centre = left + slot * (face.face - 0.5);
-        const double height = chartHeight * face.share / top;
-        if (height > 0.0) {
-            FillBar(painter, QRectF(centre - barWidth / 2.0, baseline - height, barWidth, height),
-                    FaceColour, std::min(line * 0.3, height / 2.0));
+    for (std::size_t index = 0; index < chart_.faces.size(); ++index) {
+        const double centre = left + slot * (static_cast<double>(index) + 0.5);
+        const std::pair<const FaceBar*, QColor> sides[] = {
+            {&chart_.faces[index], FaceColour}, {&chart_.computerFaces[index], ComputerFaceColour}};
+        for (std::size_t side = 0; side < 2; ++side) {
+            const FaceBar& face = *sides[side].first;
+            const double x = side == 0 ? centre - barWidth - line * 0.1 : centre + line * 0.1;
+            const double height = chartHeight * face.share / top;
+            if (height > 0.0) {
+                FillBar(painter, QRectF(x, baseline - height, barWidth, height), sides[side].second,
+                        std::min(line * 0.3, height / 2.0));
+            }
+            // A fair die's band for as many throws, over the bar's top: the bar should end in it.
+            if (face.bandHigh > face.bandLow) {
+                const double high = baseline - chartHeight * face.bandHigh / top;
+                const double low = baseline - chartHeight * face.bandLow / top;
+                const QRectF band(x - line * 0.15, high, barWidth + line * 0.3, low - high);
+                painter.fillRect(band, BandColour);
+                painter.setPen(QPen(BandEdge, 1.0));
+                painter.drawLine(band.topLeft(), band.topRight());
+                painter.drawLine(band.bottomLeft(), band.bottomRight());
+            }
         }
+        const FaceBar& yours = chart_.faces[index];
+        const FaceBar& computers = chart_.computerFaces[index];
         PaintDieFace(painter, QRectF(centre - die / 2.0, baseline + line * 0.4, die, die),
-                     face.face);
+                     yours.face);
         const QRectF under(centre - slot / 2.0, baseline + line * 0.6 + die, slot, line);
         painter.setFont(bold);
         painter.setPen(Ink);
-        painter.drawText(under, Qt::AlignCenter, QString::number(face.count));
+        painter.drawText(under, Qt::AlignCenter,
+                         QStringLiteral("%1 · %2").arg(yours.count).arg(computers.count));
         painter.setFont(font());
         painter.setPen(SoftInk);
-        painter.drawText(under.translated(0, line), Qt::AlignCenter, face.percent);
+        painter.drawText(under.translated(0, line), Qt::AlignCenter,
+                         QStringLiteral("%1 · %2").arg(yours.percent, computers.percent));
     }
     painter.setPen(QPen(SoftInk, 1.0));
     painter.drawLine(QPointF(left - line * 0.5, baseline), QPointF(right, baseline));

@@ -2,6 +2,7 @@
 
 #include "app/savefailure.h"
 #include "app/wholefilewrite.h"
+#include "players/levels.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,12 +27,6 @@ constexpr int FormatVersion = 1;
 constexpr qint64 MostFileBytes = 1 << 20;
 // Names tried for a damaged file within one second before giving up.
 constexpr int MostAsideNames = 100;
-
-constexpr std::array<std::pair<ComputerLevel, const char*>, ComputerLevelCount> LevelNames{{
-    {ComputerLevel::Easy, "easy"},
-    {ComputerLevel::Normal, "normal"},
-    {ComputerLevel::Strong, "strong"},
-}};
 
 QJsonArray Numbers(const std::int64_t* first, std::size_t count) {
     QJsonArray numbers;
@@ -78,9 +73,11 @@ bool HasExactlyKeys(const QJsonObject& object, QStringList keys) {
 }
 
 std::optional<ComputerLevel> LevelNamed(const QJsonValue& value) {
-    for (const auto& [level, name] : LevelNames) {
-        if (value.isString() && value.toString() == QLatin1String(name)) {
-            return level;
+    for (const LevelRow& row : Levels()) {
+        if (value.isString() &&
+            value.toString() ==
+                QLatin1String(row.key.data(), static_cast<qsizetype>(row.key.size()))) {
+            return row.level;
         }
     }
     return std::nullopt;
@@ -90,11 +87,16 @@ std::optional<ComputerLevel> LevelNamed(const QJsonValue& value) {
 bool ReadTable(const QJsonValue& value, PlayerRecord& record,
                std::set<std::pair<std::int32_t, ComputerLevel>>& seen) {
     const QJsonObject object = value.toObject();
-    if (!value.isObject() ||
-        !HasExactlyKeys(object, {QStringLiteral("colours"), QStringLiteral("level"),
-                                 QStringLiteral("games"), QStringLiteral("places"),
-                                 QStringLiteral("longestWinRun"), QStringLiteral("winRun"),
-                                 QStringLiteral("dieFaces")})) {
+    QStringList keys{QStringLiteral("colours"),       QStringLiteral("level"),
+                     QStringLiteral("games"),         QStringLiteral("places"),
+                     QStringLiteral("longestWinRun"), QStringLiteral("winRun"),
+                     QStringLiteral("dieFaces")};
+    // Records written before the computer's faces were counted have none.
+    const QString computerFaces = QStringLiteral("computerDieFaces");
+    if (object.contains(computerFaces)) {
+        keys.push_back(computerFaces);
+    }
+    if (!value.isObject() || !HasExactlyKeys(object, keys)) {
         return false;
     }
     const auto colours = WholeNumber(object[QStringLiteral("colours")], MostRecordColours);
@@ -114,7 +116,10 @@ bool ReadTable(const QJsonValue& value, PlayerRecord& record,
         !ReadNumbers(object[QStringLiteral("places")], static_cast<std::size_t>(count),
                      MostRecordGames, table.places.data()) ||
         !ReadNumbers(object[QStringLiteral("dieFaces")], table.faces.size(), MostRecordThrows,
-                     table.faces.data())) {
+                     table.faces.data()) ||
+        (object.contains(computerFaces) &&
+         !ReadNumbers(object[computerFaces], table.computerFaces.size(), MostRecordThrows,
+                      table.computerFaces.data()))) {
         return false;
     }
     table.games = *games;
@@ -153,17 +158,20 @@ std::optional<QString> PutAside(const QString& path) {
 QByteArray RecordFileBytes(const PlayerRecord& record) {
     QJsonArray tables;
     for (std::int32_t colours = FewestRecordColours; colours <= MostRecordColours; ++colours) {
-        for (const auto& [level, name] : LevelNames) {
-            const RecordTable& table = record.Table(colours, level);
+        for (const LevelRow& row : Levels()) {
+            const RecordTable& table = record.Table(colours, row.level);
             tables.append(QJsonObject{
                 {QStringLiteral("colours"), colours},
-                {QStringLiteral("level"), QLatin1String(name)},
+                {QStringLiteral("level"),
+                 QLatin1String(row.key.data(), static_cast<qsizetype>(row.key.size()))},
                 {QStringLiteral("games"), static_cast<qint64>(table.games)},
                 {QStringLiteral("places"),
                  Numbers(table.places.data(), static_cast<std::size_t>(colours))},
                 {QStringLiteral("longestWinRun"), static_cast<qint64>(table.longestWinRun)},
                 {QStringLiteral("winRun"), static_cast<qint64>(table.winRun)},
                 {QStringLiteral("dieFaces"), Numbers(table.faces.data(), table.faces.size())},
+                {QStringLiteral("computerDieFaces"),
+                 Numbers(table.computerFaces.data(), table.computerFaces.size())},
             });
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/playerrecord.h"
+#include "record/playerrecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -85,6 +85,7 @@ void RecordKeeper::GameStarted() {
     colours_ = game_.PlayerCount;
     place_ = 0;
     faces_.fill(0);
+    computerFaces_.fill(0);
 }
 
 void RecordKeeper::PositionRestored() {
@@ -95,8 +96,9 @@ void RecordKeeper::DieSettled(PlayerColour colour, std::int32_t value) {
     if (AtTable()) {
         counting_ = false;
     }
-    if (counting_ && colour == game_.HumanColour && value >= 1 && value <= 6) {
-        ++faces_[static_cast<std::size_t>(value - 1)];
+    if (counting_ && IsColour(colour) && value >= 1 && value <= 6) {
+        ++(colour == game_.HumanColour ? faces_
+                                       : computerFaces_)[static_cast<std::size_t>(value - 1)];
     }
 }
 
@@ -115,7 +117,7 @@ void RecordKeeper::GameEnded(bool /*won*/) {
     // The game ends without the player's place only when every other colour has finished.
     const std::int32_t place = place_ > 0 ? place_ : colours_;
     PlayerRecord record;
-    if (ReadInto(record) && record.AddGame(colours_, easiest_, place, faces_)) {
+    if (ReadInto(record) && record.AddGame(colours_, easiest_, place, faces_, computerFaces_)) {
         Write(record);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/playerrecord.h"
 #include "game/game.h"
+#include "record/playerrecord.h"
 
 #include <QString>
 #include <array>
@@ -60,6 +60,7 @@ class RecordKeeper : public GameObserver {
     std::int32_t colours_ = 0;
     std::int32_t place_ = 0;
     std::array<std::int64_t, 6> faces_{};
+    std::array<std::int64_t, 6> computerFaces_{};
 };
 
 } // namespace pulograd

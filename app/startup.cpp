@@ -1,24 +1,29 @@
 #include "app/startup.h"
 
+#include "app/aboutlinks.h"
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
+#include "app/noscreenguard.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
 #include "view/tfrmsplash.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace pulograd {
 
 namespace {
 
-// Calls back once the window has been shown and its first paint has gone out.
+// Calls back in the first round of events after the window has been shown.
 template <typename Window>
 void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
     if (!callback) {
@@ -26,6 +31,28 @@ void WhenShown(Window& window, const std::function<void(Window&)>& callback) {
     }
     QTimer::singleShot(0, &window, [&window, callback] { callback(window); });
 }
+
+// Calls back once, when the widget's first paint has been handled and sent to the screen: the
+// call comes in the next round of events, after the paint's flush.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget& widget, std::function<void()> callback)
+        : QObject(&widget), callback_(std::move(callback)) {
+        widget.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, callback_);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> callback_;
+};
 
 int Answer(const CommandLineAnswer& answer) {
     std::fputs(answer.text.toLocal8Bit().constData(), answer.mistake ? stderr : stdout);
@@ -53,36 +80,41 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     if (const std::optional<int> answered = AnswerWithoutScreen(argc, argv)) {
         return *answered;
     }
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QString::fromLocal8Bit(argv[index]);
+    }
+    auto guard = std::make_unique<NoScreenGuard>(arguments);
     QApplication application(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
     QApplication::setApplicationVersion(QStringLiteral(PULOGRAD_VERSION));
+    // The desktop matches the running window to its entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId));
     InstallBulgarianQt(application);
     if (const CommandLineAnswer answer = ReadCommandLine(QApplication::arguments());
         !answer.startGame) {
         return Answer(answer);
     }
-    // Only the title is drawn before the title window; the rest is drawn while it shows. All of
-    // it is drawn for the screen's density.
+    // Only the title is drawn before the title window. The rest is drawn in a worker thread once
+    // the title is on the screen, while it shows. All of it is drawn for the screen's density.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double density = screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
-    ProgramPictures pictures;
-    bool drawn = false;
-    const auto draw = [&pictures, &drawn, density] {
-        if (!drawn) {
-            pictures = DrawProgramPictures(density);
-            drawn = true;
-        }
-    };
+    std::future<ProgramPictures> drawing;
     {
         TfrmSplash splash(art::TitlePicture(density));
-        WhenShown(splash, hooks.splashShown);
-        QTimer::singleShot(0, &splash, draw);
+        new AfterFirstPaint(splash, [&splash, &drawing, &hooks, density] {
+            drawing = std::async(std::launch::async, DrawProgramPictures, density);
+            if (hooks.splashShown) {
+                hooks.splashShown(splash);
+            }
+        });
         splash.exec();
         if (splash.EndProgram()) {
             return 0;
         }
     }
-    draw();
+    const ProgramPictures pictures = drawing.valid() ? drawing.get() : DrawProgramPictures(density);
     QApplication::setWindowIcon(QPixmap::fromImage(pictures.icon));
     TfrmMain window(pictures);
     window.show();

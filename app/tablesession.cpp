@@ -49,7 +49,7 @@ TableSession::TableSession(Game& game, GameWindow& window, BoardView& view, QWid
 
 TableSession::~TableSession() {
     if (session_) {
-        session_->OnEnded = nullptr;
+        session_->HandBack();
         session_.reset();
     }
 }
@@ -69,6 +69,7 @@ void TableSession::Open(std::int32_t mode) {
     session_->OnEnded = [this] { Ended(); };
     session_->Create(mode, port_);
     if (session_->NetworkMode() != mode) {
+        session_->HandBack();
         session_.reset();
         return;
     }
@@ -101,6 +102,7 @@ void TableSession::ReleaseWhenIdle() {
         return;
     }
     release_.stop();
+    session_->HandBack();
     session_.reset();
     if (OnSessionChanged) {
         OnSessionChanged(false);
@@ -111,9 +113,8 @@ void TableSession::MoveDue() {
     if (!LocalSeatMustMove()) {
         return;
     }
-    waitStart_ = window_.Now();
-    waitInterval_ = Game::FirstReminderAfter;
-    dueAt_ = waitStart_;
+    dueAt_ = window_.Now();
+    reminder_.Restart(dueAt_);
     if (!game_.Paused) {
         window_.SetStatusText(PromptText());
     }
@@ -128,8 +129,7 @@ void TableSession::PromptTick() {
     }
     // As in the game on one computer, the reminder starts afresh once the pause is over.
     if (game_.Paused) {
-        waitStart_ = window_.Now();
-        waitInterval_ = Game::FirstReminderAfter;
+        reminder_.Restart(window_.Now());
         return;
     }
     // While the move runs the prompt has done its work.
@@ -138,10 +138,10 @@ void TableSession::PromptTick() {
         window_.SetStatusText(text);
     }
     if (session_->Busy()) {
-        waitStart_ = window_.Now();
+        reminder_.PutOff(window_.Now());
         return;
     }
-    if (Game::ReminderDue(window_.Now(), waitStart_, waitInterval_)) {
+    if (reminder_.Due(window_.Now())) {
         view_.PlayCue(4, true);
     }
 }

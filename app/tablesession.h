@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/reminder.h"
 #include "net/protocol/tablemessages.h"
 #include "net/windows/qttableui.h"
 
@@ -61,8 +62,7 @@ class TableSession {
     std::unique_ptr<TNetwork> session_;
     QTimer release_;
     QTimer prompt_;
-    std::int64_t waitStart_ = 0;
-    std::int64_t waitInterval_ = 0;
+    Reminder reminder_;
     // When the local seat's move became due.
     std::int64_t dueAt_ = 0;
 };

@@ -1,10 +1,17 @@
 #include "app/tfrmmain.h"
 
 #include "app/aboutlinks.h"
+#include "app/aboutwindow.h"
 #include "app/clientsizing.h"
+#include "app/diceline.h"
+#include "app/dicewindow.h"
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
+#include "app/rulespage.h"
+#include "players/levels.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
+#include "view/art/programart.h"
 #include "view/programtitle.h"
 #include "view/tfrmgameover.h"
 
@@ -25,6 +32,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 
@@ -70,9 +78,12 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     : QMainWindow(parent), pictures_(pictures), Image_(new SpriteView),
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
-      game_(boardView_, *this), boardView_(*Image_, pictures.lists, game_.tools, *this),
+      game_(boardView_, *this, MakeComputerPlayer),
+      boardView_(*Image_, pictures.lists, game_.tools, *this),
       files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
+    game_.SetDieKeys(dieKeys_);
+    diceLine_ = new DiceLine(game_, Image_);
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
     setCentralWidget(Image_);
@@ -91,8 +102,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
-    // The board's pictures follow the view's scale and the screen's density.
+    // The board's pictures follow the view's scale and the screen's density, drawn in a worker
+    // thread so that a change of size never holds the window.
     boardView_.drawPictures = DrawPictureLists;
+    boardView_.DrawInBackground();
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -142,6 +155,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // They follow the game, which goes before the window's children.
+    delete dice_;
+    delete diceLine_;
 }
 
 void TfrmMain::BuildMenu() {
@@ -166,12 +182,14 @@ void TfrmMain::BuildMenu() {
     miPlayers_ = gameMenu->addMenu(QStringLiteral("Брой играчи"));
     miPlayers_->setObjectName(QStringLiteral("miPlayers"));
     auto* counts = new QActionGroup(this);
-    for (const auto& [name, caption] :
-         {std::pair{"mi2", "Двойка"}, std::pair{"mi3", "Тройка"}, std::pair{"mi4", "Каре"}}) {
+    for (const auto& [name, caption, players] :
+         {std::tuple{"mi2", "Двойка", 2}, std::tuple{"mi3", "Тройка", 3},
+          std::tuple{"mi4", "Каре", 4}}) {
         QAction* count = item(miPlayers_, name, caption, [] {});
         count->setCheckable(true);
-        count->setChecked(std::string_view(name) == "mi4");
+        count->setChecked(players == 4);
         counts->addAction(count);
+        miCounts_[static_cast<std::size_t>(players - 2)] = count;
     }
     item(miPlayers_, "N6", "Отборно...", [] {})->setEnabled(false);
     miNetwork_ = gameMenu->addMenu(QStringLiteral("В мрежа"));
@@ -184,16 +202,25 @@ void TfrmMain::BuildMenu() {
     QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
     // does not start before a colour is picked.
-    QAction* pause = item(helper, "miPause", "П-ш пауза", [this] {
+    miPause_ = item(helper, "miPause", "П-ш пауза", [this] {
         game_.miPauseClick();
         SetPauseChecked(game_.Paused);
     });
-    pause->setCheckable(true);
-    pause->setShortcut(Qt::Key_F12);
+    miPause_->setCheckable(true);
+    miPause_->setShortcut(Qt::Key_F12);
     item(helper, "miUndo", "Ооопс! Дай назад", [this] {
         files_.miUndoClick();
     })->setShortcut(Qt::Key_F9);
     item(helper, "miHint", "Подскажи ми", [this] { game_.miHintClick(); })->setShortcut(Qt::Key_F5);
+    item(helper, "miDice", "Заровете", [this] {
+        if (!dice_) {
+            dice_ = new DiceWindow(game_, this);
+        }
+        dice_->show();
+        dice_->raise();
+    });
+    helper->addSeparator();
+    item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
@@ -213,15 +240,14 @@ void TfrmMain::BuildMenu() {
     auto* levels = new QActionGroup(this);
     const ComputerLevel stored = StoredComputerLevel();
     game_.SetComputerLevel(stored);
-    for (const auto& [name, caption, level] :
-         {std::tuple{"miEasy", "Лесен", ComputerLevel::Easy},
-          std::tuple{"miNormal", "Нормален", ComputerLevel::Normal},
-          std::tuple{"miStrong", "Силен", ComputerLevel::Strong}}) {
-        QAction* choice = item(computer, name, caption, [this, chosen = level] {
-            game_.SetComputerLevel(chosen);
-            record_.SetComputerLevel(chosen);
-            StoreComputerLevel(chosen);
-        });
+    for (const LevelRow& row : Levels()) {
+        const ComputerLevel level = row.level;
+        QAction* choice = item(computer, std::string(row.menuItem).c_str(),
+                               std::string(row.name).c_str(), [this, chosen = level] {
+                                   game_.SetComputerLevel(chosen);
+                                   record_.SetComputerLevel(chosen);
+                                   StoreComputerLevel(chosen);
+                               });
         choice->setCheckable(true);
         choice->setChecked(level == stored);
         levels->addAction(choice);
@@ -230,7 +256,9 @@ void TfrmMain::BuildMenu() {
     QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
-    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от", [] {});
+    // The heading opens the window that says what the program is, its version and its licence.
+    item(personal, "miAbout", "Тази игра бе създадена за Ваше удоволствие от",
+         [this] { ShowOwnWindow<AboutWindow>(about_); });
     for (const AboutContact& contact : AboutContacts) {
         personal->addAction(QString::fromUtf8(contact.caption), this,
                             [address = contact.mailAddress] {
@@ -261,7 +289,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    game_.Closing = true;
+    game_.Close();
     tDelay_.stop();
     for (QEventLoop* wait : waits_) {
         wait->quit();
@@ -363,7 +391,10 @@ std::string TfrmMain::ChooseFile(bool save) {
 }
 
 void TfrmMain::ShowGameOver(bool win) {
-    TfrmGameOver window(pictures_.blOver[win ? 0 : 1], this);
+    // Drawn only now: most runs of the program never need them.
+    const double resolution = std::max(1.0, devicePixelRatioF());
+    TfrmGameOver window(win ? art::WinPicture(resolution) : art::OtherEndingPicture(resolution),
+                        this);
     window.exec();
     if (window.EndProgram()) {
         close();
@@ -409,15 +440,14 @@ void TfrmMain::ResetLabels() {
 }
 
 std::int32_t TfrmMain::CheckedPlayerCount() const {
-    if (MenuItem("mi2")->isChecked()) {
+    if (miCounts_[0]->isChecked()) {
         return 2;
     }
-    return MenuItem("mi3")->isChecked() ? 3 : 4;
+    return miCounts_[1]->isChecked() ? 3 : 4;
 }
 
 void TfrmMain::CheckPlayerCount(std::int32_t count) {
-    const char* name = count == 2 ? "mi2" : count == 3 ? "mi3" : "mi4";
-    MenuItem(name)->setChecked(true);
+    miCounts_[static_cast<std::size_t>(count == 2 || count == 3 ? count - 2 : 2)]->setChecked(true);
 }
 
 void TfrmMain::SetPlayersMenuEnabled(bool enabled) {
@@ -425,7 +455,7 @@ void TfrmMain::SetPlayersMenuEnabled(bool enabled) {
 }
 
 void TfrmMain::SetPauseChecked(bool checked) {
-    MenuItem("miPause")->setChecked(checked);
+    miPause_->setChecked(checked);
 }
 
 void TfrmMain::StartReminderTimer() {

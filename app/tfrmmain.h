@@ -3,6 +3,7 @@
 #include "app/gamefiles.h"
 #include "app/recordkeeper.h"
 #include "app/tablesession.h"
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
 #include "view/cueplayer.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 class QAction;
@@ -22,7 +24,11 @@ class QMenu;
 
 namespace pulograd {
 
+class AboutWindow;
 class ResultsWindow;
+class DiceLine;
+class DiceWindow;
+class RulesPage;
 
 // The main window: the board filling the client area, the two status labels over it, the menu,
 // the reminder timer and the sounds; it owns the game and is the window the game talks to.
@@ -81,6 +87,16 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     void ShowResults();
+    // Opens one of the windows that do not hold up the game, made the first time it is asked for.
+    template <typename Window>
+    void ShowOwnWindow(Window*& window) {
+        if (!window) {
+            window = new Window(this);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
     void ScaleLabels(int statusPoints, int colourNamePoints);
@@ -92,14 +108,22 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QTimer tDelay_;
     CuePlayer MP_;
     QElapsedTimer clock_;
+    QtDieKeys dieKeys_;
     Game game_;
     SpriteBoardView boardView_;
     GameFiles files_;
     TableSession table_;
     RecordKeeper record_;
     ResultsWindow* results_ = nullptr;
+    DiceLine* diceLine_ = nullptr;
+    DiceWindow* dice_ = nullptr;
+    RulesPage* rules_ = nullptr;
+    AboutWindow* about_ = nullptr;
     QMenu* miPlayers_ = nullptr;
+    // The player counts' items, two to four.
+    std::array<QAction*, 3> miCounts_{};
     QMenu* miNetwork_ = nullptr;
+    QAction* miPause_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;

@@ -1,6 +1,7 @@
 // Speed of the rules core: the computer's pick, one move, and whole games with a view that draws
 // nothing and a clock that does not wait.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/computerplayer.h"
 #include "players/pawnchooser.h"
@@ -16,16 +17,17 @@ namespace {
 struct BenchGame {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    QtDieKeys keys{2026};
+    Game game{view, window, MakeComputerPlayer};
 
     BenchGame() {
+        game.SetDieKeys(keys);
         game.FormShow(2026);
         game.ImageMouseDown(false, 100, 400);
     }
 
     void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        game.tools.Pawn(colour, number).state = state;
-        game.tools.Pawn(colour, number).square = square;
+        game.PutPawn(colour, number, state, square);
     }
 };
 
@@ -58,15 +60,12 @@ void BM_ExecuteMove(benchmark::State& state) {
     BenchGame bench;
     Game& game = bench.game;
     for (PlayerColour colour : {Yellow, Red, Blue}) {
-        game.tools.Status(colour) = colour;
+        game.PutStanding(colour, colour);
     }
     for (auto _ : state) {
         bench.Put(Green, 1, Track, 10);
         bench.Put(Blue, 1, Track, 16);
-        game.ColourToMove = Green;
-        game.TurnPhase = 1;
-        game.DieValue = 6;
-        game.DieFace = 5;
+        game.PutMoveDue(Green, 6, 5);
         game.ExecuteMove(1);
     }
 }
@@ -92,6 +91,17 @@ void BM_WholeGame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
+
+// One face of the die from the game's secret: what each throw now costs on top of its tumble.
+void BM_DieFace(benchmark::State& state) {
+    const QtDieKeys keys(2026);
+    const DieSeed seed = keys.DerivedSeed(2026, 0);
+    std::uint64_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FaceOf(keys, seed, ++k));
+    }
+}
+BENCHMARK(BM_DieFace);
 
 } // namespace
 } // namespace pulograd

@@ -1,6 +1,7 @@
 // Speed of the board view's frames, each painted into an offscreen picture of the real size.
 
 #include "tools/render/positionrender.h"
+#include "view/art/programart.h"
 #include "view/programpictures.h"
 #include "view/spritedrawing.h"
 
@@ -35,10 +36,8 @@ struct BenchBoard {
                       {Green, 1, Track, 8}, {Green, 2, HomeRow, 3}, {Green, 3, Home, 1},
                       {Blue, 1, Track, 20}, {Blue, 2, Home, 2}};
         for (const auto& place : places) {
-            PawnRecord& pawn = game.tools.Pawn(place.colour, place.number);
-            pawn.state = place.state;
-            pawn.square = place.square;
-            render.Board().DrawPawn(pawn, false);
+            game.PutPawn(place.colour, place.number, place.state, place.square);
+            render.Board().DrawPawn(game.tools.Pawn(place.colour, place.number), false);
         }
         render.Board().NewDieSprite();
         render.Board().DrawDie(5, 20, Green);
@@ -84,6 +83,37 @@ void BM_BoardTurnLastFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardTurnLastFrame)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
 
+// A paint while the pictures for a new size are on their way: those drawn for the board's own
+// size, stretched with the nearest pixel to 200 and 364 hundredths of a device pixel to the board
+// pixel, as the window shows them while its size changes.
+void BM_RepaintWhilePicturesCome(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    BenchBoard board;
+    SpriteView& view = board.render.View();
+    view.SetScale(resolution);
+    view.SetStretchQuickly(true);
+    const int side = static_cast<int>(std::lround(BoardSize * resolution));
+    QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.Compose(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_RepaintWhilePicturesCome)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
+
+// A paint on a screen of ratio 2, the pictures drawn for it: each is copied pixel for pixel.
+void BM_RepaintOnADenseScreen(benchmark::State& state) {
+    BenchBoard board;
+    board.render.Board().SetResolution(2.0);
+    QImage frame(1100, 1100, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2.0);
+    for (auto _ : state) {
+        board.render.View().Compose(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_RepaintOnADenseScreen)->Unit(benchmark::kMicrosecond);
+
 // Drawing every picture of the board anew, as a change of the window's size or of the screen
 // asks for.
 void BM_DrawPictureLists(benchmark::State& state) {
@@ -94,6 +124,16 @@ void BM_DrawPictureLists(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawPictureLists)->Arg(100)->Arg(200)->Arg(364)->Unit(benchmark::kMillisecond);
+
+// The title picture, the only one drawn before the first window shows, at ratio 1 and 2.
+void BM_TitlePicture(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    for (auto _ : state) {
+        const QImage title = art::TitlePicture(resolution);
+        benchmark::DoNotOptimize(title.constBits());
+    }
+}
+BENCHMARK(BM_TitlePicture)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_DieFrame(benchmark::State& state) {
     BenchBoard board;

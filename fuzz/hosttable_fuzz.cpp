@@ -4,12 +4,14 @@
 // its users within bounds with clean names, and a colour a person holds moved only by that
 // person's own request, the host's own seat or the host's computer once the time ran out.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 
@@ -147,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<ConnectionId> closed;
     NullBoardView view;
     HeadlessWindow window;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(size);
+    game.SetDieKeys(keys);
     SilentUi ui;
     TNetwork session(game, ui);
     Mover mover;

@@ -4,9 +4,11 @@
 // outside 0-3, two pawns in one home slot): the record format takes those as they are, so what is
 // looked for here is a read or write outside a table, undefined behaviour or a hang.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
+#include "game/gamesnapshot.h"
 #include "players/computerplayer.h"
-#include "saves/gamesnapshot.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     NullBoardView view;
     HeadlessWindow window;
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(seed);
+    game.SetDieKeys(keys);
     game.FormShow(seed);
     game.ApplySnapshot(record);
     for (int action = 0; action < ActionsAfterApplying && !game.GameOver; ++action) {

@@ -3,23 +3,21 @@
 namespace pulograd {
 
 void Game::ComputerTurn() {
-    if (GameOver || Closing || ColourToMove == HumanColour || !IsColour(ColourToMove)) {
+    if (GameOver || Closing || !IsColour(ColourToMove) ||
+        WhoPicks(ColourToMove) != SeatHolder::Computer) {
         return;
     }
     if (TurnPhase == 0) {
         ThrowDie();
         return;
     }
-    while (Paused && !Closing) {
-        window_.WaitForEvents();
-    }
-    if (Closing) {
+    if (!WaitOutPause()) {
         return;
     }
     if (const std::int32_t number =
             ComputerFor(ColourToMove).ChoosePawn(tools, ColourToMove, DieValue);
         number != 0) {
-        ExecuteMove(number);
+        PickPawn(number);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/animationpace.h"
 #include "game/game.h"
+#include "game/turnrules.h"
 
 namespace pulograd {
 
@@ -37,43 +38,25 @@ void Game::ThrowDie() {
         return;
     }
     window_.StopReminderTimer();
-    while (Paused && !Closing) {
-        window_.WaitForEvents();
-    }
-    if (Closing) {
+    if (!WaitOutPause()) {
         return;
     }
-    const HumanCommand command(HumanBusy, ColourToMove == HumanColour);
+    const HumanCommand command(HumanBusy, WhoPicks(ColourToMove) == SeatHolder::PersonHere);
     SetPhase(-1);
     window_.ProcessEvents();
 
-    const std::int32_t tumbles = Random.RandomInt(5) + 5;
-    const std::int32_t baseAngle = Random.RandomInt(9) * 10;
+    DieTumble tumble(Random);
     view_.NewDieSprite();
     const std::string kept = KeepAndEmptyStatus();
     view_.PlayCue(3, false);
-    for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
-        if (Closing) {
-            return;
-        }
-        // A hundred draws, of which only the last counts: the ninety-nine before it only move
-        // the generator on, one step each.
-        Random.Discard(DrawsPerTumble - 1);
-        DieValue = DieFromDraw(Random.RandomInt(DieDrawRange));
-        const std::int32_t angle = Random.RandomInt(60) + baseAngle - 30;
-        DieFace = DieValue;
-        DieOwner = ColourToMove;
-        view_.DrawDie(DieValue, angle, ColourToMove);
-        window_.ProcessEventsFor(DieFrameTime);
-    }
-    if (Closing) {
+    if (!TumbleFrames(tumble, ColourToMove, 0) || Closing) {
         return;
     }
     SetStatus(kept);
     window_.ProcessEvents();
     observers_.DieSettled(ColourToMove, DieValue);
 
-    if (ColourToMove != HumanColour) {
+    if (WhoPicks(ColourToMove) != SeatHolder::PersonHere) {
         window_.ProcessEventsFor(SettleWait);
         // The boss key or a close during the pause ends the chain here.
         if (Closing) {
@@ -87,6 +70,31 @@ void Game::ThrowDie() {
     ContinueAfterThrow(true);
 }
 
+bool Game::WaitOutPause() {
+    while (Paused && !Closing) {
+        window_.WaitForEvents();
+    }
+    return !Closing;
+}
+
+bool Game::TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t settled) {
+    for (std::int32_t frame = 1; frame <= tumble.Tumbles(); ++frame) {
+        if (settled == 0 && Closing) {
+            return false;
+        }
+        const DieTumble::Frame drawn = tumble.Next();
+        // The frames before the last pass through random faces; the last is the game's throw,
+        // from the game's die or as the table's host told it.
+        const bool last = frame == tumble.Tumbles();
+        DieValue = !last ? drawn.value : settled != 0 ? settled : Dice.NextFace(colour);
+        DieFace = DieValue;
+        DieOwner = colour;
+        view_.DrawDie(DieValue, drawn.angle, colour);
+        window_.ProcessEventsFor(DieFrameTime);
+    }
+    return true;
+}
+
 void Game::ContinueAfterThrow(bool afterTumble) {
     if (!afterTumble && ColourToMove == HumanColour) {
         // A restored throw: a restore during a game, and an undo, have emptied the record, and
@@ -94,20 +102,20 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         // computers' turns.
         BuildSnapshot(CurrentSnapshot, 1);
     }
-    for (std::int32_t number = 1; number <= 4; ++number) {
-        if (CanMove(tools.Pawn(ColourToMove, number))) {
-            SetPhase(1);
-            ComputerTurn();
-            window_.ProcessEvents();
-            return;
-        }
-    }
-    if (DieValue == 6) {
+    switch (WhatFollowsThrow(tools, ColourToMove, DieValue)) {
+    case AfterThrow::MoveDue:
+        SetPhase(1);
+        ComputerTurn();
+        window_.ProcessEvents();
+        return;
+    case AfterThrow::ThrowAgain:
         SetPhase(0);
         GiveTurn(ColourToMove);
         return;
+    case AfterThrow::NextColour:
+        break;
     }
-    if (ColourToMove == HumanColour && afterTumble) {
+    if (WhoPicks(ColourToMove) == SeatHolder::PersonHere && afterTumble) {
         // The human gets a moment to see the useless throw before the turn passes.
         window_.ProcessEventsFor(SettleWait);
         if (Closing) {
@@ -124,6 +132,22 @@ void Game::PassTurn() {
     // The record stays the one taken right after the human's throw.
     TurnPhase = 0;
     GiveTurn(NextColour(ColourToMove));
+}
+
+void Game::ResumeDice(const KeptDice& kept) {
+    Dice.Resume(kept.seed, kept.throws, kept.revealed);
+    observers_.DiceCommitted(Dice.Fingerprint());
+    if (kept.revealed) {
+        observers_.DiceRevealed(Dice.RevealedSeed());
+    }
+}
+
+void Game::RevealDice() {
+    if (!Dice.Started() || Dice.Revealed()) {
+        return;
+    }
+    Dice.Reveal();
+    observers_.DiceRevealed(Dice.RevealedSeed());
 }
 
 void Game::RedrawDie() {

@@ -2,14 +2,19 @@
 
 #include "game/boardview.h"
 #include "game/colours.h"
+#include "game/dicesource.h"
+#include "game/dietumble.h"
 #include "game/gameobservers.h"
+#include "game/gamesnapshot.h"
 #include "game/gamewindow.h"
 #include "game/networkposition.h"
 #include "game/networktable.h"
+#include "game/pawnchooser.h"
 #include "game/random.h"
+#include "game/reminder.h"
+#include "game/seatholder.h"
+#include "game/tablegame.h"
 #include "game/tools.h"
-#include "players/pawnchooser.h"
-#include "saves/gamesnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -27,22 +32,16 @@ inline constexpr std::string_view Move = "Мести!";
 inline constexpr std::string_view Pause = "Пауза!";
 } // namespace status
 
-// The die from a draw of 0 to 59999: 1 to 7 by the formula, the one 7 made a 6.
-inline constexpr std::int32_t DieDrawRange = 60000;
-constexpr std::int32_t DieFromDraw(std::int32_t draw) {
-    const std::int32_t value = (draw + 10001) / 10000;
-    return value < 1 ? 1 : value > 6 ? 6 : value;
-}
-
 inline constexpr std::string_view UnreadableFileMessage = "Не мога да разбера какъв е този файл!";
 
 // One game: the tables, the turn state of the main window and the rules that drive a turn from
 // the colour choice to the game-over call. A turn is a chain of nested calls (GiveTurn, ThrowDie,
 // ComputerTurn, ExecuteMove, GiveTurn, ...) that processes window events while it animates; the
 // flags and the colour to move are the guards that keep commands arriving meanwhile harmless.
-class Game {
+class Game : public TableGame {
   public:
-    Game(BoardView& view, GameWindow& window);
+    // The computer's players come from `makeComputer`, one for each level.
+    Game(BoardView& view, GameWindow& window, ComputerFactory makeComputer);
 
     // The tool or test that follows the game; nullptr for none.
     void SetObserver(GameObserver* observer) { observers_.SetTool(observer); }
@@ -53,6 +52,15 @@ class Game {
     // from the next pick on.
     void SetComputerLevel(ComputerLevel level);
     void SetComputerLevel(PlayerColour colour, ComputerLevel level);
+    // Where the die's secrets and hashes come from; needed before the first throw.
+    void SetDieKeys(DieKeys& keys) { Dice.SetKeys(keys); }
+    // A kept game resumes with the die it had: the same secret and the throws made from it.
+    void ResumeDice(const KeptDice& kept);
+    // The player asks to see the secret before the game's end, which gives up its proof.
+    void RevealDice();
+    // A player that picks for the colour in place of its level, for the tools that measure one
+    // player against another; nullptr gives the colour back to its level.
+    void SetComputerPlayer(PlayerColour colour, const PawnChooser* player);
 
     // The tables.
     Tools tools;
@@ -71,17 +79,16 @@ class Game {
     bool HumanBusy = false;
     bool Closing = false;
     bool ResizeAllowed = false;
-    std::int64_t WaitStart = 0;
-    std::int64_t WaitInterval = FirstReminderAfter;
     GameSnapshot CurrentSnapshot;
     GameSnapshot UndoSnapshot;
+    // The tumble's decoration: how long it tumbles, its tilt and the faces it passes through.
     RandomGenerator Random;
+    // Where every settled face comes from: one secret per game, committed to before its first
+    // throw and revealed at its end.
+    DiceSource Dice;
 
-    static constexpr std::int64_t FirstReminderAfter = 4000;
-    static constexpr std::int64_t ReminderGrowth = 10000;
-    // Whether a player waiting since `waitStart` is due the reminder chime at `now`: more than
-    // `waitInterval` has passed. When it is, the next wait starts now, ReminderGrowth longer.
-    static bool ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval);
+    static constexpr std::int64_t FirstReminderAfter = Reminder::FirstAfter;
+    static constexpr std::int64_t ReminderGrowth = Reminder::Growth;
 
     // Turn controller.
     void FormShow(std::uint64_t seed);
@@ -110,6 +117,18 @@ class Game {
     std::int32_t FirstFreeHomeSlot() const;
     // Moves pawn `number` of ColourToMove, for which CanMove holds, and hands the turn on.
     void ExecuteMove(std::int32_t number);
+    // Who picks the colour's pawn. The person here holds HumanColour; at a table the colours
+    // other users hold are picked at their seats; the computer picks every other colour.
+    SeatHolder WhoPicks(PlayerColour colour) const;
+    // Whether pawn `number` of the colour to move may be picked now: the game runs, the colour's
+    // move is due and the pawn can move with the die.
+    bool MayPick(std::int32_t number) const override;
+    // The one entry every pick of a pawn ends in, wherever it came from: a pawn press, Space,
+    // the computer, a table message, a tool or a test. A pick that MayPick refuses does nothing.
+    // The local game moves at once. At a table the moves the table runs (while Busy: the host's
+    // computer, a pick the host accepted, the host's move told to a guest) move at once, and
+    // otherwise the local seat's pick is asked of the table.
+    void PickPawn(std::int32_t number) override;
     void CheckFinished();
 
     // Computer player.
@@ -123,48 +142,93 @@ class Game {
 
     // Snapshots.
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
-    void ApplySnapshot(const GameSnapshot& record);
+    // Puts the record's position on the board; with `dice`, the game's die goes on from it (an
+    // undo, the kept game), else the position starts a die of its own (a loaded game).
+    void ApplySnapshot(const GameSnapshot& record, const KeptDice* dice = nullptr);
+
+    // The file commands' guards and their effect on the game. A save applies while a game runs,
+    // on the person's turn, with the record of that turn; a finished game has nothing left to
+    // save, its record still holding the position before the last move.
+    bool SaveApplies() const;
+    // A load applies before a colour is picked, on the person's turn, or once the game is over,
+    // whoever moved last; never while the person's own throw or move is under way.
+    bool LoadApplies() const;
+    // An undo applies on the person's turn with a move to take back; a finished game stays
+    // finished.
+    bool UndoApplies() const;
+    // A record read from a file or kept from the last run becomes the game's and is put on the
+    // board; the kept game's die goes on with it, a loaded file starts a die of its own.
+    void Load(const GameSnapshot& record, const KeptDice* dice = nullptr);
+    void Undo();
+    // The window closes: the turn's chain ends promptly and starts nothing new.
+    void Close() { Closing = true; }
+
+    // A position laid out at once, for the tests and benchmarks that start from one rather than
+    // play to it: a pawn's place, a colour's standing, the whole tables, the colour whose move
+    // is due with the number its die shows now (`die`) and the number it threw (`thrown`), and
+    // the turn's state piece by piece.
+    void PutPawn(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square);
+    void PutStanding(PlayerColour colour, std::int32_t standing) {
+        tools.Status(colour) = standing;
+    }
+    void PutTables(const Tools& tables) { tools = tables; }
+    void PutMoveDue(PlayerColour colour, std::int32_t die, std::int32_t thrown);
+    void PutColourToMove(PlayerColour colour) { ColourToMove = colour; }
+    void PutPhase(std::int32_t phase) { TurnPhase = phase; }
+    void PutDieValue(std::int32_t value) { DieValue = value; }
+    // The die as it lies on the board: its face and the colour it was thrown for.
+    void PutDieFace(std::int32_t face, PlayerColour owner) {
+        DieFace = face;
+        DieOwner = owner;
+    }
+    void PutPaused(bool paused) { Paused = paused; }
+    void PutGameOver(bool over) { GameOver = over; }
+    void PutHumanBusy(bool busy) { HumanBusy = busy; }
+    // The generator starts again from `seed`, so that the throws to come are known.
+    void PutSeed(std::uint64_t seed) { Random.Seed(seed); }
 
     // Network play. The table's session, or nullptr; while a network game runs ColourToMove is
     // -1 and the colour to move is the table's GameStatus.
     void SetNetworkTable(NetworkTable* table) { network_ = table; }
+    void JoinTable(NetworkTable& table) override;
+    void LeaveTable(PlayerColour toMove, bool moveDue) override;
+    void DropTable(const NetworkTable& table) override;
+    bool InTableGame() const override { return ColourToMove == NetworkColour; }
+    PlayerColour LocalColour() const override { return HumanColour; }
+    void SetLocalColour(PlayerColour colour) override { HumanColour = colour; }
+    bool IsOver() const override { return GameOver; }
+    bool IsClosing() const override { return Closing; }
+    const Tools& Position() const override { return tools; }
+    std::int32_t DrawHostFace() override { return Dice.NextFace(MovingColour()); }
+    DiceSource& TableDice() override { return Dice; }
     // A network game's first turn: the board turned for the local seat, all four colours in play,
     // every pawn in its yard, no standings, no game over.
-    void NetworkSetUp();
+    void NetworkSetUp() override;
     // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
-    void NetworkThrow(std::int32_t value);
-    // Moves pawn `number` of GameStatus, for which CanMove holds, and hands the table's turn on.
-    void NetworkMove(std::int32_t number);
+    void NetworkThrow(std::int32_t value) override;
     // The host's automatic pick for GameStatus, by the computer's rules.
-    void NetworkComputerTurn();
+    void NetworkComputerTurn() override;
     // Whether the local seat's colour is the table's colour to move and must now move a pawn.
     bool LocalSeatMustMove() const;
     // A seat that sits down in the middle of a network game, or after its end: the board turned
     // for the local seat's colour and the position put on it at once, without animation. A
     // position whose places have decided the game shows it over.
-    void NetworkShowPosition(const NetworkPosition& position);
+    void NetworkShowPosition(const NetworkPosition& position) override;
     // The local seat's colour changed while a network game runs: the board turns to the new
     // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
-    void NetworkSeatChanged();
+    void NetworkSeatChanged() override;
 
   private:
-    void GiveTurn(PlayerColour colour, std::int32_t skipped);
     // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.
     PlayerColour MovingColour() const;
     // Walks pawn `number` of MovingColour() with the die, captures, finishes; whether it entered
     // from the yard. The game may be over afterwards.
     bool MovePawn(std::int32_t number);
-    // A colour of a network game finished in a place: the place shows, and the table's game ends
-    // when three colours or all the colours people hold have finished.
-    void NetworkColourFinished(PlayerColour colour, std::int32_t place);
+    // Moves pawn `number` of GameStatus, which MayPick allows, and hands the table's turn on.
+    void NetworkMove(std::int32_t number);
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
     // automatic move has handed it on), or the turn has been handed on (true).
     bool NetworkContinueAfterThrow(PlayerColour colour);
-    // Whether the places given end the table's game: the third place, or every colour a person
-    // holds has finished.
-    bool NetworkGameDecided() const;
-    // The next colour in the ring that still plays; the colour itself when none does.
-    PlayerColour NextNetworkColour(PlayerColour colour) const;
     // The local seat's move input in a network game.
     void NetworkPawnPress(std::int32_t number, bool hit);
     void NetworkSpacePressed();
@@ -178,6 +242,12 @@ class Game {
     void SetStatus(std::string_view text);
     std::string KeepAndEmptyStatus();
     void RedrawDie();
+    // Waits while the game is paused; false when the window closes meanwhile.
+    bool WaitOutPause();
+    // The die's frames for the colour, each face and angle drawn by `tumble`. The table's throw
+    // gives the face the host decided (`settled`), which the last frame shows, and runs to it;
+    // a throw of this computer's own (0) stops at once when the window closes (false).
+    bool TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t settled);
     // Resumes as after a throw of DieValue: the move is due, another throw, or the next colour.
     void ContinueAfterThrow(bool afterTumble);
     // Hands the turn to the next colour, which is to throw.
@@ -186,6 +256,8 @@ class Game {
     void WalkInHomeRow(PawnRecord& pawn);
     void ArriveHome(PawnRecord& pawn);
     void CaptureOn(std::int32_t square);
+    // Whether the places given decide the game for the colours people hold.
+    bool Decided() const;
     void EndGame(bool won);
 
     BoardView& view_;
@@ -197,7 +269,11 @@ class Game {
 
     std::array<std::unique_ptr<PawnChooser>, ComputerLevelCount> computers_;
     std::array<ComputerLevel, 5> levels_{};
+    std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
+    // The die a restore in progress goes on with, taken up when the game is set up.
+    const KeptDice* diceToResume_ = nullptr;
+    Reminder reminder_;
 };
 
 } // namespace pulograd

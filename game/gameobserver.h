@@ -3,6 +3,7 @@
 #include "game/colours.h"
 
 #include <cstdint>
+#include <string>
 
 namespace pulograd {
 
@@ -30,6 +31,10 @@ class GameObserver {
     virtual void PlaceGiven(PlayerColour /*colour*/, std::int32_t /*place*/) {}
     // The game-over call is being made.
     virtual void GameEnded(bool /*won*/) {}
+    // The game's die has a secret, whose fingerprint is shown before its first throw.
+    virtual void DiceCommitted(const std::string& /*fingerprint*/) {}
+    // The die's secret is shown: at the game's end, or when the player asked.
+    virtual void DiceRevealed(const std::string& /*seed*/) {}
 };
 
 } // namespace pulograd

@@ -36,6 +36,12 @@ class GameObservers final : public GameObserver {
     void GameEnded(bool won) override {
         Each([&](GameObserver& each) { each.GameEnded(won); });
     }
+    void DiceCommitted(const std::string& fingerprint) override {
+        Each([&](GameObserver& each) { each.DiceCommitted(fingerprint); });
+    }
+    void DiceRevealed(const std::string& seed) override {
+        Each([&](GameObserver& each) { each.DiceRevealed(seed); });
+    }
 
   private:
     template <typename Hook>

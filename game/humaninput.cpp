@@ -46,7 +46,7 @@ void Game::SpacePressed() {
         ThrowDie();
     } else if (TurnPhase == 1) {
         if (const std::int32_t number = PawnForSpace(); number != 0) {
-            ExecuteMove(number);
+            PickPawn(number);
         }
     }
     HumanBusy = false;
@@ -62,8 +62,8 @@ void Game::PawnMouseDown(std::int32_t number, bool hit) {
         return;
     }
     HumanBusy = true;
-    if (hit && number >= 1 && number <= 4 && CanMove(tools.Pawn(HumanColour, number))) {
-        ExecuteMove(number);
+    if (hit) {
+        PickPawn(number);
     }
     HumanBusy = false;
 }

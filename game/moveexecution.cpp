@@ -1,6 +1,7 @@
 #include "game/animationpace.h"
 #include "game/game.h"
 #include "game/moverules.h"
+#include "game/turnrules.h"
 
 #include <algorithm>
 
@@ -36,14 +37,47 @@ void Game::ExecuteMove(std::int32_t number) {
     if (GameOver) {
         return;
     }
-    // The extra throw goes by the number thrown, not by what the walk left of it; a colour that
-    // has just finished no longer throws.
-    if ((entering || DieFace == 6) && tools.Status(ColourToMove) == 0) {
+    if (ThrowsAgain(tools, ColourToMove, entering, DieFace)) {
         SetPhase(0);
         ComputerTurn();
         window_.ProcessEvents();
     } else {
         PassTurn();
+    }
+}
+
+void Game::PutPawn(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
+    PawnRecord& pawn = tools.Pawn(colour, number);
+    pawn.state = state;
+    pawn.square = square;
+}
+
+void Game::PutMoveDue(PlayerColour colour, std::int32_t die, std::int32_t thrown) {
+    ColourToMove = colour;
+    TurnPhase = 1;
+    DieValue = die;
+    DieFace = thrown;
+    DieOwner = colour;
+}
+
+bool Game::MayPick(std::int32_t number) const {
+    const PlayerColour colour = MovingColour();
+    const bool due = ColourToMove != NetworkColour ||
+                     (network_ && network_->NetworkMode() != 0 && network_->PlayerStatus() == 1);
+    return !GameOver && IsColour(colour) && due && number >= 1 && number <= 4 &&
+           CanMove(tools.Pawn(colour, number));
+}
+
+void Game::PickPawn(std::int32_t number) {
+    if (!MayPick(number)) {
+        return;
+    }
+    if (ColourToMove != NetworkColour) {
+        ExecuteMove(number);
+    } else if (network_->Busy()) {
+        NetworkMove(number);
+    } else if (WhoPicks(MovingColour()) == SeatHolder::PersonHere) {
+        network_->RequestMove(number);
     }
 }
 
@@ -198,28 +232,37 @@ void Game::CheckFinished() {
     const std::int32_t place = best + 1;
     tools.Status(colour) = place;
     observers_.PlaceGiven(colour, place);
-    if (ColourToMove == NetworkColour) {
-        NetworkColourFinished(colour, place);
-        return;
-    }
-    const bool human = colour == HumanColour;
-    if (best == 2 || (best > 0 && human)) {
-        view_.ShowPlaceNumber(colour, place);
-        window_.ProcessEventsFor(PlaceNumberWait);
-        EndGame(false);
-    } else if (human) {
-        EndGame(true);
-    } else {
+    const bool decided = Decided();
+    const bool won = IsColour(HumanColour) && tools.Status(HumanColour) == 1;
+    // The game on one computer ends on the player's first place without showing the number; a
+    // table shows every place on every seat.
+    if (ColourToMove == NetworkColour || !decided || !won) {
         view_.ShowPlaceNumber(colour, place);
         window_.ProcessEventsFor(PlaceNumberWait);
     }
+    if (decided) {
+        EndGame(won);
+    }
+}
+
+bool Game::Decided() const {
+    std::array<bool, 5> heldByPerson{};
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        heldByPerson[static_cast<std::size_t>(colour)] = WhoPicks(colour) != SeatHolder::Computer;
+    }
+    return GameDecided(tools, heldByPerson);
 }
 
 void Game::EndGame(bool won) {
     GameOver = true;
     observers_.GameEnded(won);
-    // A window that is closing shows no game-over picture.
-    if (!Closing) {
+    // At a table the host shows its secret to every seat, which checks the throws itself.
+    if (ColourToMove != NetworkColour) {
+        RevealDice();
+    }
+    // A window that is closing shows no game-over picture, and a seat at a table that holds no
+    // colour looks on and sees none.
+    if (!Closing && IsColour(HumanColour)) {
         view_.ShowGameOver(won);
     }
 }

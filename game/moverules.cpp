@@ -35,6 +35,15 @@ bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
     }
 }
 
+bool AnyPawnCanMove(const Tools& tools, PlayerColour colour, std::int32_t die) {
+    for (std::int32_t number = 1; number <= 4; ++number) {
+        if (CanMove(tools, tools.Pawn(colour, number), die)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
     const std::int32_t last = tools.LastTrackSquare(pawn.colour);
     std::int32_t square = pawn.square;

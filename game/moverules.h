@@ -15,6 +15,9 @@ std::int32_t FirstFreeHomeSlot(const Tools& tools, PlayerColour colour);
 // Whether the pawn has a legal move with the die.
 bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
 
+// Whether any pawn of the colour has a legal move with the die.
+bool AnyPawnCanMove(const Tools& tools, PlayerColour colour, std::int32_t die);
+
 // For a track pawn, the square reached with the die; -1 when the walk turns into the home row.
 std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
 

@@ -10,7 +10,7 @@ void Game::NetworkComputerTurn() {
     const PlayerColour colour = network_->GameStatus();
     if (const std::int32_t number = ComputerFor(colour).ChoosePawn(tools, colour, DieValue);
         number != 0) {
-        NetworkMove(number);
+        PickPawn(number);
     }
 }
 

@@ -7,20 +7,19 @@ bool Game::LocalSeatMustMove() const {
            network_->GameStatus() == HumanColour && network_->PlayerStatus() == 1 && !GameOver;
 }
 
+// While the table runs a move or a throw (Busy) the local seat's presses wait for it.
 void Game::NetworkPawnPress(std::int32_t number, bool hit) {
-    if (!LocalSeatMustMove() || !hit || number < 1 || number > 4 ||
-        !CanMove(tools.Pawn(HumanColour, number))) {
-        return;
+    if (LocalSeatMustMove() && !network_->Busy() && hit) {
+        PickPawn(number);
     }
-    network_->RequestMove(number);
 }
 
 void Game::NetworkSpacePressed() {
-    if (!LocalSeatMustMove()) {
+    if (!LocalSeatMustMove() || network_->Busy()) {
         return;
     }
     if (const std::int32_t number = PawnForSpace(); number != 0) {
-        network_->RequestMove(number);
+        PickPawn(number);
     }
 }
 

@@ -4,7 +4,7 @@ namespace pulograd {
 
 void Game::NetworkShowPosition(const NetworkPosition& position) {
     ShowNetworkPosition(position, BoardRotationFor(HumanColour));
-    GameOver = NetworkGameDecided();
+    GameOver = Decided();
 }
 
 void Game::NetworkSeatChanged() {

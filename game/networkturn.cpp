@@ -1,9 +1,41 @@
 #include "game/animationpace.h"
 #include "game/game.h"
+#include "game/moverules.h"
+#include "game/turnrules.h"
 
 #include <algorithm>
 
 namespace pulograd {
+
+void Game::JoinTable(NetworkTable& table) {
+    ResetGame(false);
+    GiveTurn(NetworkColour);
+    SetNetworkTable(&table);
+}
+
+void Game::LeaveTable(PlayerColour toMove, bool moveDue) {
+    SetNetworkTable(nullptr);
+    if (!IsColour(toMove) || !IsColour(HumanColour) || GameOver) {
+        ResetGame(false);
+        return;
+    }
+    // A colour that threw at the table and must move keeps that throw: the player's waits for a
+    // press, any other moves the pawn the computer's rules pick. A host may have said so of a
+    // colour with nothing to move: that one throws anew.
+    const bool mustMove =
+        moveDue && (toMove == HumanColour || AnyPawnCanMove(tools, toMove, DieValue));
+    TurnPhase = mustMove ? 1 : 0;
+    GiveTurn(toMove);
+    if (mustMove && toMove != HumanColour) {
+        ComputerTurn();
+    }
+}
+
+void Game::DropTable(const NetworkTable& table) {
+    if (network_ == &table) {
+        network_ = nullptr;
+    }
+}
 
 void Game::NetworkSetUp() {
     view_.ResetBoardView();
@@ -31,22 +63,13 @@ void Game::NetworkThrow(std::int32_t value) {
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
     if (IsColour(colour)) {
-        const std::int32_t tumbles = Random.RandomInt(5) + 5;
-        const std::int32_t baseAngle = Random.RandomInt(9) * 10;
+        // The tumble is this seat's own; the face it settles on is the host's.
+        DieTumble tumble(Random);
         view_.NewDieSprite();
         view_.PlayCue(3, false);
-        for (std::int32_t tumble = 1; tumble <= tumbles; ++tumble) {
-            Random.Discard(DrawsPerTumble - 1);
-            const std::int32_t drawn = DieFromDraw(Random.RandomInt(DieDrawRange));
-            DieValue = tumble == tumbles ? std::clamp(value, 1, 6) : drawn;
-            const std::int32_t angle = Random.RandomInt(60) + baseAngle - 30;
-            DieFace = DieValue;
-            DieOwner = colour;
-            view_.DrawDie(DieValue, angle, colour);
-            window_.ProcessEventsFor(DieFrameTime);
-        }
+        TumbleFrames(tumble, colour, std::clamp(value, 1, 6));
         observers_.DieSettled(colour, DieValue);
-        if (colour != HumanColour) {
+        if (WhoPicks(colour) != SeatHolder::PersonHere) {
             window_.ProcessEventsFor(SettleWait);
         }
         if (network_->NetworkMode() == 1 && !GameOver && !NetworkContinueAfterThrow(colour)) {
@@ -58,90 +81,46 @@ void Game::NetworkThrow(std::int32_t value) {
 }
 
 bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
-    for (std::int32_t number = 1; number <= 4; ++number) {
-        const PawnRecord& pawn = tools.Pawn(colour, number);
-        if ((DieValue == 6 || pawn.state != Yard) && CanMove(pawn)) {
-            network_->SetPlayerStatus(1);
-            if (network_->HeldByPerson(colour)) {
-                // The person picks: what they send is read meanwhile.
-                network_->SetBusy(false);
-                window_.ProcessEvents();
-                network_->ProcessQueue();
-                return false;
-            }
-            NetworkComputerTurn();
+    switch (WhatFollowsThrow(tools, colour, DieValue)) {
+    case AfterThrow::MoveDue:
+        network_->SetPlayerStatus(1);
+        if (WhoPicks(colour) != SeatHolder::Computer) {
+            // The person picks: what they send is read meanwhile.
+            network_->SetBusy(false);
             window_.ProcessEvents();
+            network_->ProcessQueue();
             return false;
         }
-    }
-    if (DieValue == 6) {
+        NetworkComputerTurn();
+        window_.ProcessEvents();
+        return false;
+    case AfterThrow::ThrowAgain:
         network_->SetPlayerStatus(0);
         network_->SetGameStatus(colour);
         return true;
+    case AfterThrow::NextColour:
+        break;
     }
-    if (colour == HumanColour) {
+    if (WhoPicks(colour) == SeatHolder::PersonHere) {
         window_.ProcessEventsFor(SettleWait);
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
-    network_->SetGameStatus(NextNetworkColour(colour));
+    network_->SetGameStatus(NextPlayingColour(tools, colour, NoColour));
     return true;
 }
 
 void Game::NetworkMove(std::int32_t number) {
-    if (GameOver || !network_ || network_->NetworkMode() == 0 || number < 1 || number > 4) {
-        return;
-    }
     const PlayerColour colour = network_->GameStatus();
-    if (!IsColour(colour) || !CanMove(tools.Pawn(colour, number))) {
-        return;
-    }
     network_->MoveStarting(colour, number);
     const bool entering = MovePawn(number);
     if (GameOver) {
         return;
     }
     SetPhase(0);
-    // After an entry or a six the colour throws again, unless that move finished it.
-    const bool again = (entering || DieFace == 6) && tools.Status(colour) == 0;
-    network_->SetGameStatus(again ? colour : NextNetworkColour(colour));
-}
-
-bool Game::NetworkGameDecided() const {
-    std::int32_t best = 0;
-    std::int32_t held = 0;
-    std::int32_t heldFinished = 0;
-    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        best = std::max(best, tools.Status(colour));
-        if (network_ && network_->HeldByPerson(colour)) {
-            ++held;
-            heldFinished += tools.Status(colour) > 0;
-        }
-    }
-    return best >= 3 || (best >= 1 && held > 0 && heldFinished == held);
-}
-
-PlayerColour Game::NextNetworkColour(PlayerColour colour) const {
-    PlayerColour next = NextColour(colour);
-    for (std::int32_t step = 0; step < 4 && tools.Status(next) != 0; ++step) {
-        next = NextColour(next);
-    }
-    return tools.Status(next) == 0 ? next : colour;
-}
-
-void Game::NetworkColourFinished(PlayerColour colour, std::int32_t place) {
-    view_.ShowPlaceNumber(colour, place);
-    window_.ProcessEventsFor(PlaceNumberWait);
-    if (!NetworkGameDecided()) {
-        return;
-    }
-    // Every seat shows its own ending; a seat that holds no colour looks on and sees none.
-    GameOver = true;
-    const bool won = IsColour(HumanColour) && tools.Status(HumanColour) == 1;
-    observers_.GameEnded(won);
-    if (IsColour(HumanColour) && !Closing) {
-        view_.ShowGameOver(won);
-    }
+    network_->SetGameStatus(ThrowsAgain(tools, colour, entering, DieFace)
+                                ? colour
+                                : NextPlayingColour(tools, colour, NoColour));
 }
 
 } // namespace pulograd

@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <utility>
+
 namespace pulograd {
 
 void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
@@ -18,7 +20,7 @@ void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
     }
 }
 
-void Game::ApplySnapshot(const GameSnapshot& record) {
+void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
     // Later steps rebuild CurrentSnapshot, which may be the record itself.
     const GameSnapshot copy = record;
     PlayerCount = copy.PlayerCount();
@@ -38,7 +40,12 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
     if (resetRuns) {
         ResetGame(false);
     }
+    // A game set up afresh takes the die up at once; one already on the board just below.
+    diceToResume_ = dice;
     GiveTurn(HumanColour);
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    }
     observers_.PositionRestored();
 
     DieValue = copy.DieFace();
@@ -71,6 +78,30 @@ void Game::ApplySnapshot(const GameSnapshot& record) {
     }
     SetPhase(1);
     ContinueAfterThrow(false);
+}
+
+bool Game::SaveApplies() const {
+    return !GameOver && ColourToMove != NoColour && ColourToMove == HumanColour &&
+           !CurrentSnapshot.Empty();
+}
+
+bool Game::LoadApplies() const {
+    return (ColourToMove == NoColour || ColourToMove == HumanColour || GameOver) && !HumanBusy;
+}
+
+bool Game::UndoApplies() const {
+    return !GameOver && ColourToMove == HumanColour && !UndoSnapshot.Empty() && !HumanBusy;
+}
+
+void Game::Load(const GameSnapshot& record, const KeptDice* dice) {
+    CurrentSnapshot = record;
+    ApplySnapshot(CurrentSnapshot, dice);
+}
+
+void Game::Undo() {
+    // The die goes on counting: the throws undone stay spent, so an undo shows no face to come.
+    const KeptDice dice = Dice.Kept();
+    ApplySnapshot(UndoSnapshot, &dice);
 }
 
 } // namespace pulograd

@@ -1,4 +1,7 @@
 #include "game/game.h"
+#include "game/turnrules.h"
+
+#include <utility>
 
 namespace pulograd {
 
@@ -8,10 +11,10 @@ constexpr std::int32_t BoardCentre = 275;
 
 } // namespace
 
-Game::Game(BoardView& view, GameWindow& window)
-    : view_(view), window_(window), computers_{MakeComputerPlayer(ComputerLevel::Easy),
-                                               MakeComputerPlayer(ComputerLevel::Normal),
-                                               MakeComputerPlayer(ComputerLevel::Strong)} {
+Game::Game(BoardView& view, GameWindow& window, ComputerFactory makeComputer)
+    : view_(view), window_(window), computers_{makeComputer(ComputerLevel::Easy),
+                                               makeComputer(ComputerLevel::Normal),
+                                               makeComputer(ComputerLevel::Strong)} {
     SetComputerLevel(ComputerLevel::Normal);
 }
 
@@ -25,7 +28,26 @@ void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
     }
 }
 
+SeatHolder Game::WhoPicks(PlayerColour colour) const {
+    if (IsColour(colour) && colour == HumanColour) {
+        return SeatHolder::PersonHere;
+    }
+    if (ColourToMove == NetworkColour && network_ && network_->HeldByPerson(colour)) {
+        return SeatHolder::PersonAtTable;
+    }
+    return SeatHolder::Computer;
+}
+
+void Game::SetComputerPlayer(PlayerColour colour, const PawnChooser* player) {
+    if (IsColour(colour)) {
+        players_[static_cast<std::size_t>(colour)] = player;
+    }
+}
+
 const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
+    if (IsColour(colour) && players_[static_cast<std::size_t>(colour)] != nullptr) {
+        return *players_[static_cast<std::size_t>(colour)];
+    }
     const ComputerLevel level =
         IsColour(colour) ? levels_[static_cast<std::size_t>(colour)] : ComputerLevel::Normal;
     return *computers_[static_cast<std::size_t>(level)];
@@ -33,7 +55,7 @@ const PawnChooser& Game::ComputerFor(PlayerColour colour) const {
 
 void Game::FormShow(std::uint64_t seed) {
     Random.Seed(seed);
-    WaitInterval = FirstReminderAfter;
+    reminder_ = Reminder();
     CurrentSnapshot.Clear();
     UndoSnapshot.Clear();
     Paused = false;
@@ -86,10 +108,6 @@ void Game::ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y) {
 }
 
 void Game::GiveTurn(PlayerColour colour) {
-    GiveTurn(colour, 0);
-}
-
-void Game::GiveTurn(PlayerColour colour, std::int32_t skipped) {
     const PlayerColour previous = ColourToMove;
     ColourToMove = colour;
     if (colour == NetworkColour) {
@@ -117,9 +135,10 @@ void Game::GiveTurn(PlayerColour colour, std::int32_t skipped) {
     } else if (IsColour(colour)) {
         if (tools.Status(colour) != 0) {
             // Colours that finished or do not play are passed over; the human's never is, so the
-            // round ends there. The count only stops a table in which nobody is left to play.
-            if (skipped < 4) {
-                GiveTurn(NextColour(colour), skipped + 1);
+            // round ends there. Nobody is left to play when the ring comes back to this colour.
+            if (const PlayerColour next = NextPlayingColour(tools, colour, HumanColour);
+                next != colour) {
+                GiveTurn(next);
             }
             return;
         }
@@ -137,6 +156,12 @@ void Game::FirstTurnSetUp() {
     tools.Geometry.BuildBoardGeometry(BoardRotation);
     SetUpPlayers();
     observers_.GameStarted();
+    if (diceToResume_) {
+        ResumeDice(*std::exchange(diceToResume_, nullptr));
+    } else {
+        Dice.StartGame();
+        observers_.DiceCommitted(Dice.Fingerprint());
+    }
 }
 
 void Game::SetUpPlayers() {
@@ -216,8 +241,7 @@ void Game::ResetGame(bool guarded) {
 
 void Game::RestartReminder() {
     window_.StopReminderTimer();
-    WaitStart = window_.Now();
-    WaitInterval = FirstReminderAfter;
+    reminder_.Restart(window_.Now());
     window_.StartReminderTimer();
 }
 
@@ -229,19 +253,10 @@ void Game::tDelayTimer() {
     if (ColourToMove != HumanColour || Paused) {
         return;
     }
-    if (ReminderDue(window_.Now(), WaitStart, WaitInterval)) {
+    if (reminder_.Due(window_.Now())) {
         view_.PlayCue(4, true);
     }
     window_.StartReminderTimer();
-}
-
-bool Game::ReminderDue(std::int64_t now, std::int64_t& waitStart, std::int64_t& waitInterval) {
-    if (now - waitStart <= waitInterval) {
-        return false;
-    }
-    waitStart = now;
-    waitInterval += ReminderGrowth;
-    return true;
 }
 
 void Game::miNewGameClick() {

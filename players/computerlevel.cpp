@@ -1,9 +1,7 @@
 #include "players/computerlevel.h"
 
-#include "players/computerplayer.h"
-#include "players/easyplayer.h"
+#include "players/levels.h"
 #include "players/pawnchooser.h"
-#include "players/strongplayer.h"
 
 namespace pulograd {
 
@@ -28,28 +26,16 @@ class LevelPlayer : public PawnChooser {
 } // namespace
 
 std::optional<ComputerLevel> ComputerLevelNamed(std::string_view name) {
-    if (name == "easy") {
-        return ComputerLevel::Easy;
-    }
-    if (name == "normal") {
-        return ComputerLevel::Normal;
-    }
-    if (name == "strong") {
-        return ComputerLevel::Strong;
+    for (const LevelRow& row : Levels()) {
+        if (row.key == name) {
+            return row.level;
+        }
     }
     return std::nullopt;
 }
 
 std::unique_ptr<PawnChooser> MakeComputerPlayer(ComputerLevel level) {
-    switch (level) {
-    case ComputerLevel::Easy:
-        return std::make_unique<LevelPlayer>(&ChooseEasyPawn);
-    case ComputerLevel::Strong:
-        return std::make_unique<LevelPlayer>(&ChooseStrongPawn);
-    case ComputerLevel::Normal:
-        break;
-    }
-    return std::make_unique<LevelPlayer>(&ChooseComputerPawn);
+    return std::make_unique<LevelPlayer>(LevelOf(level).choose);
 }
 
 } // namespace pulograd

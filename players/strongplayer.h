@@ -6,8 +6,10 @@
 
 namespace pulograd {
 
-// "Силен": the pick whose position is worth most once every opponent has answered it with each
-// face of the die as the normal computer would. A plain function of the position.
+// "Силен": the pick with the best expected chance of finishing before every other colour still
+// playing, looking three throws ahead over every face of the die, with the opponents answering as
+// the normal computer does and the positions reached valued by a tuned estimate of that chance.
+// A plain function of the position; the hint points at its pick.
 std::int32_t ChooseStrongPawn(const Tools& tools, PlayerColour colour, std::int32_t die);
 
 } // namespace pulograd

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saves/gamesnapshot.h"
+#include "game/gamesnapshot.h"
 
 #include <string>
 

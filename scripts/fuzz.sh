@@ -11,7 +11,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-install_missing_packages clang-14 libclang-rt-14-dev
+install_missing_test_packages clang-14 libclang-rt-14-dev
 
 fuzz_build="$PULOGRAD_ROOT/build-fuzz"
 if [ ! -f "$fuzz_build/CMakeCache.txt" ]; then

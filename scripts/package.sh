@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package pulograd_<version>_<architecture>.deb from the tree: installs what is
-# missing, brings the plain build up to date and packs it into build/package. Prints the
-# package's path as its last line.
+# Builds the Debian source package and the binary packages from the tree with dpkg-buildpackage,
+# in build/deb, installing what is missing first. The tests are not run (the whole suite is
+# test.sh's). Prints the game's package's path as its last line.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-install_missing_packages
-build_pulograd
-report=$(cpack --config "$PULOGRAD_BUILD/CPackConfig.cmake" -B "$PULOGRAD_BUILD/package")
-echo "$report"
-echo "$report" | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p'
+install_missing_test_packages
+out="$PULOGRAD_BUILD/deb"
+mkdir -p "$out"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
+    "$PULOGRAD_ROOT/scripts/make-deb.sh" "$out" -Pnocheck
+version=$(dpkg-parsechangelog -l "$PULOGRAD_ROOT/debian/changelog" -S Version)
+echo "$out/pulograd_${version}_$(dpkg --print-architecture).deb"

@@ -14,6 +14,14 @@ PictureWindow::PictureWindow(const QImage& picture, bool framed, QWidget* parent
     setFixedSize(size.width() + 2 * frame, size.height() + 2 * frame);
     setModal(true);
     setWindowTitle(ProgramTitle);
+    // Placed before it is shown, so that its first paint is already where it stays.
+    Centre();
+}
+
+void PictureWindow::Centre() {
+    if (const QScreen* shownOn = screen()) {
+        move(shownOn->availableGeometry().center() - rect().center());
+    }
 }
 
 void PictureWindow::CloseToEndProgram() {
@@ -23,7 +31,7 @@ void PictureWindow::CloseToEndProgram() {
 
 void PictureWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(screen()->availableGeometry().center() - rect().center());
+    Centre();
 }
 
 void PictureWindow::paintEvent(QPaintEvent*) {

@@ -22,6 +22,9 @@ class PictureWindow : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Puts the window in the middle of its screen.
+    void Centre();
+
     QImage picture_;
     bool framed_;
     bool endProgram_ = false;

@@ -27,7 +27,6 @@ PictureLists DrawPictureLists(double resolution) {
 ProgramPictures DrawProgramPictures(double resolution) {
     ProgramPictures pictures;
     pictures.lists = DrawPictureLists(resolution);
-    pictures.blOver = {art::WinPicture(resolution), art::OtherEndingPicture(resolution)};
     pictures.icon = art::ProgramIcon(256);
     return pictures;
 }

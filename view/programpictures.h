@@ -3,16 +3,14 @@
 #include "view/picturelists.h"
 
 #include <QImage>
-#include <array>
 
 namespace pulograd {
 
-// The pictures of the main window: the board view's lists, the two game-over pictures and the
-// icon. Drawn while the title picture is showing, at the screen's device pixel ratio.
+// The pictures of the main window: the board view's lists and the icon. Drawn while the title
+// picture is showing, at the screen's device pixel ratio. The game-over pictures are drawn when a
+// game ends.
 struct ProgramPictures {
     PictureLists lists;
-    // 0: the human finished first; 1: every other ending.
-    std::array<QImage, 2> blOver;
     QImage icon;
 };
 

@@ -14,7 +14,7 @@ constexpr double BoardTurnCentre = 274.5;
 constexpr double MaskTurnCentre = 18.0;
 constexpr std::int32_t BoardTurnStep = 25;
 constexpr std::int32_t CaptureFrameStep = 20;
-// The most device pixels to the board pixel that a board-turn frame on the way is turned with.
+// The most device pixels to the board pixel that a board-turn frame on the way is turned from.
 constexpr double TurningResolution = 2.0;
 // A hint's light swells and fades this many times, each in this many milliseconds, then goes;
 // its steps come at the frame interval.
@@ -41,26 +41,20 @@ void TurnWithMask(SpriteLayer& sprite, const QImage& mask, std::int32_t angle) {
     AlphaFromMask(sprite.image, maskSprite.image);
 }
 
-// The board picture the frames on the way of a board turn are turned from: on a large, dense
-// board the whole picture takes longer to turn than a frame stays on screen, and a turning board
-// shows no finer detail than this. The frame that stays has every pixel.
-QImage TurningBoard(const QImage& board) {
-    if (board.devicePixelRatio() <= TurningResolution) {
-        return board;
-    }
-    const int side = static_cast<int>(std::lround(BoardSize * TurningResolution));
-    QImage turning = board.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    turning.setDevicePixelRatio(TurningResolution);
-    return turning;
-}
-
 } // namespace
 
 SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
                                  GameWindow& window)
-    : view_(view), pictures_(pictures), turningBoard_(TurningBoard(pictures.blAlpha[0])),
-      resolution_(pictures.blAlpha[0].devicePixelRatio()), tools_(tools), window_(window) {
-    view_.onResolutionChange = [this](double resolution) { SetResolution(resolution); };
+    : view_(view), pictures_(pictures), resolution_(pictures.blAlpha[0].devicePixelRatio()),
+      tools_(tools), window_(window) {
+    view_.onResolutionChange = [this](double resolution) {
+        if (drawer_) {
+            drawer_->Request(resolution);
+            view_.SetStretchQuickly(drawer_->Busy());
+        } else {
+            SetResolution(resolution);
+        }
+    };
     hintPulse_.setInterval(HintFrameInterval);
     QObject::connect(&hintPulse_, &QTimer::timeout, [this] { PulseHint(); });
 }
@@ -70,13 +64,37 @@ void SpriteBoardView::Show(SpriteLayer& sprite, Look look) {
     looks_[&sprite] = std::move(look);
 }
 
+SpriteBoardView::~SpriteBoardView() = default;
+
+void SpriteBoardView::DrawInBackground() {
+    if (!drawPictures) {
+        return;
+    }
+    drawer_ = std::make_unique<PictureDrawer>(
+        drawPictures,
+        [this](double resolution, PictureLists pictures) {
+            UsePictures(resolution, std::move(pictures));
+            view_.update();
+        },
+        resolution_);
+    drawer_->onIdle = [this] { view_.SetStretchQuickly(false); };
+}
+
+bool SpriteBoardView::DrawingInBackground() const {
+    return drawer_ && drawer_->Busy();
+}
+
 void SpriteBoardView::SetResolution(double resolution) {
     if (resolution == resolution_ || !drawPictures) {
         return;
     }
+    UsePictures(resolution, drawPictures(resolution));
+}
+
+void SpriteBoardView::UsePictures(double resolution, PictureLists pictures) {
     resolution_ = resolution;
-    pictures_ = drawPictures(resolution);
-    turningBoard_ = TurningBoard(pictures_.blAlpha[0]);
+    pictures_ = std::move(pictures);
+    turningBoard_ = QImage();
     for (const auto& [layer, look] : looks_) {
         SpriteLayer& sprite = *const_cast<SpriteLayer*>(layer);
         const SpriteLayer kept = sprite;
@@ -107,10 +125,35 @@ void SpriteBoardView::BoardTurnFrame(std::int32_t angle) {
     BoardFrame(angle, true);
 }
 
+const QImage& SpriteBoardView::TurningBoard() {
+    // On a large, dense board a turn from every pixel takes longer than a frame stays on screen,
+    // and a turning board shows no finer detail than this. The frame that stays has every pixel.
+    const QImage& board = pictures_.blAlpha[0];
+    if (board.devicePixelRatio() <= TurningResolution) {
+        return board;
+    }
+    if (turningBoard_.isNull()) {
+        const int side = static_cast<int>(std::lround(BoardSize * TurningResolution));
+        turningBoard_ = board.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        turningBoard_.setDevicePixelRatio(TurningResolution);
+    }
+    return turningBoard_;
+}
+
 void SpriteBoardView::BoardFrame(std::int32_t angle, bool turning) {
     Show(*boardLayer_, [this, angle, turning](SpriteLayer& board) {
-        board.SetImage(turning ? turningBoard_ : pictures_.blAlpha[0]);
+        board.SetImage(turning ? TurningBoard() : pictures_.blAlpha[0]);
         board.SetLocation(0, 0, BoardSize, BoardSize);
+        board.paintedTurn = 0;
+        if (turning) {
+            // A frame on the way is the unturned picture, turned by the painter with the nearest
+            // pixel; the base picture around it has the board's background colour.
+            board.filter = StretchFilter::Nearest;
+            board.drawMode = DrawMode::Blend;
+            board.paintedTurn = angle;
+            board.paintedTurnCentre = QPointF(BoardTurnCentre + 0.5, BoardTurnCentre + 0.5);
+            return;
+        }
         board.filter = StretchFilter::Linear;
         if (angle != 0) {
             board.drawMode = DrawMode::Blend;

@@ -3,6 +3,7 @@
 #include "game/boardview.h"
 #include "game/gamewindow.h"
 #include "game/tools.h"
+#include "view/picturedrawer.h"
 #include "view/picturelists.h"
 #include "view/spriteview.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace pulograd {
@@ -22,10 +24,17 @@ class SpriteBoardView : public BoardView {
   public:
     SpriteBoardView(SpriteView& view, const PictureLists& pictures, const Tools& tools,
                     GameWindow& window);
+    ~SpriteBoardView() override;
 
     // Draws the pictures at a resolution (device pixels to the board pixel); without it the view
     // keeps the pictures it was given.
     std::function<PictureLists(double resolution)> drawPictures;
+    // From now on the pictures for a new resolution are drawn in a worker thread with
+    // drawPictures: until they are in, the view shows the pictures it has, stretched, and the
+    // window stays responsive while its size changes.
+    void DrawInBackground();
+    // Whether pictures for a new resolution are being drawn.
+    bool DrawingInBackground() const;
 
     // Sound cues and the game-over window belong to the window that shows the board.
     std::function<void(std::int32_t cue, bool wait)> onCue;
@@ -73,7 +82,11 @@ class SpriteBoardView : public BoardView {
     // resolution.
     using Look = std::function<void(SpriteLayer&)>;
     void Show(SpriteLayer& sprite, Look look);
+    // Gives every sprite its picture again from pictures drawn at the resolution.
+    void UsePictures(double resolution, PictureLists pictures);
     void ShowUnturnedBoard();
+    // The board picture the frames on the way of a board turn are turned from.
+    const QImage& TurningBoard();
     // The board turned by the angle, from the picture for frames on the way or the whole one.
     void BoardFrame(std::int32_t angle, bool turning);
     void FreeSprite(SpriteLayer*& sprite);
@@ -82,7 +95,9 @@ class SpriteBoardView : public BoardView {
 
     SpriteView& view_;
     PictureLists pictures_;
+    // Made when a turn first needs it, from the board picture in use.
     QImage turningBoard_;
+    std::unique_ptr<PictureDrawer> drawer_;
     double resolution_;
     std::unordered_map<const SpriteLayer*, Look> looks_;
     const Tools& tools_;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,10 @@ struct SpriteLayer {
     bool pixelHitTest = false;
     PressHandler onPress;
     std::int32_t tag = 0;
+    // Turned as it is painted, by whole degrees counter-clockwise on the screen about a point in
+    // board pixels (on pixel edges, as Qt counts them); its picture stays as it is.
+    std::int32_t paintedTurn = 0;
+    QPointF paintedTurnCentre;
 
     // A new picture comes with its own opacity, full.
     void SetImage(QImage picture) {

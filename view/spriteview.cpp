@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -11,34 +12,50 @@ namespace {
 
 // Draws a sprite's picture over its location. A picture drawn for the device pixels its location
 // covers is copied pixel for pixel, its corner on the nearest device pixel: nothing is resampled,
-// so it stays sharp and the copy is quick. Any other picture is stretched to its location.
-void PaintLayer(QPainter& painter, const SpriteLayer& layer) {
+// so it stays sharp and the copy is quick. Any other picture is stretched to its location, and a
+// turned sprite is turned by the painter, so no frame of a turn needs a picture of its own.
+void PaintLayer(QPainter& painter, const SpriteLayer& layer, bool stretchQuickly) {
     const QRectF target(layer.left, layer.top, layer.right - layer.left, layer.bottom - layer.top);
+    const QImage& image = layer.image;
+    if (layer.paintedTurn != 0) {
+        painter.save();
+        painter.translate(layer.paintedTurnCentre);
+        painter.rotate(-layer.paintedTurn);
+        painter.translate(-layer.paintedTurnCentre);
+        painter.drawImage(target, image);
+        painter.restore();
+        return;
+    }
     // The world transform and the device's pixel ratio, not the device transform: a widget painted
     // into its window's backing store has its place in the window in the device transform, and
     // the painter adds that place again to whatever is drawn.
     const QTransform world = painter.worldTransform();
     const double ratio = painter.device()->devicePixelRatio();
-    const QImage& image = layer.image;
     const bool pixelForPixel =
         world.type() <= QTransform::TxScale &&
         std::abs(target.width() * world.m11() * ratio - image.width()) < 1.0 &&
         std::abs(target.height() * world.m22() * ratio - image.height()) < 1.0;
     if (!pixelForPixel) {
+        if (stretchQuickly) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        }
         painter.drawImage(target, image);
         return;
     }
+    // A target of exactly the picture's device pixels: the picture itself is drawn, never a copy
+    // carrying the device's pixel ratio.
     const QPointF corner = world.map(target.topLeft()) * ratio;
-    QImage pixels = image;
-    pixels.setDevicePixelRatio(ratio);
     painter.setWorldTransform(QTransform());
-    painter.drawImage(QPointF(std::round(corner.x()) / ratio, std::round(corner.y()) / ratio),
-                      pixels);
+    painter.drawImage(
+        QRectF(QPointF(std::round(corner.x()) / ratio, std::round(corner.y()) / ratio),
+               QSizeF(image.size()) / ratio),
+        image);
     painter.setWorldTransform(world);
 }
 
 void PaintLayers(QPainter& painter, const QImage& base,
-                 const std::vector<std::unique_ptr<SpriteLayer>>& layers, double scale) {
+                 const std::vector<std::unique_ptr<SpriteLayer>>& layers, double scale,
+                 bool stretchQuickly) {
     painter.scale(scale, scale);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), base);
@@ -58,7 +75,7 @@ void PaintLayers(QPainter& painter, const QImage& base,
         }
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               layer->filter == StretchFilter::Linear);
-        PaintLayer(painter, *layer);
+        PaintLayer(painter, *layer, stretchQuickly);
     }
 }
 
@@ -104,7 +121,7 @@ void SpriteView::RepaintNow() {
 
 void SpriteView::Compose(QImage& frame) const {
     QPainter painter(&frame);
-    PaintLayers(painter, base_, layers_, scale_);
+    PaintLayers(painter, base_, layers_, scale_, stretchQuickly_);
 }
 
 void SpriteView::paintEvent(QPaintEvent*) {
@@ -115,8 +132,15 @@ void SpriteView::paintEvent(QPaintEvent*) {
         }
     }
     QPainter painter(this);
-    painter.fillRect(rect(), base_.isNull() ? QColor(Qt::black) : base_.pixelColor(0, 0));
-    PaintLayers(painter, base_, layers_, scale_);
+    // Only what the base picture leaves uncovered: a window that has just grown has fresh memory
+    // behind it, and every pass over all of it costs.
+    const QRect covered(0, 0, static_cast<int>(base_.width() * scale_),
+                        static_cast<int>(base_.height() * scale_));
+    const QColor margin = base_.isNull() ? QColor(Qt::black) : base_.pixelColor(0, 0);
+    for (const QRect& uncovered : QRegion(rect()).subtracted(covered)) {
+        painter.fillRect(uncovered, margin);
+    }
+    PaintLayers(painter, base_, layers_, scale_, stretchQuickly_);
 }
 
 bool SpriteView::Hits(const SpriteLayer& layer, QPointF point) {

@@ -39,6 +39,10 @@ class SpriteView : public QWidget {
     // Device pixels to the board pixel on the screen: the scale times the screen's device pixel
     // ratio. Pictures are never drawn with fewer pixels than their own size, so at least 1.
     double Resolution() const;
+    // While set, pictures that do not fit their place are stretched with the nearest pixel, which
+    // is quicker: pictures drawn for the place are on their way.
+    void SetStretchQuickly(bool quickly) { stretchQuickly_ = quickly; }
+    bool StretchesQuickly() const { return stretchQuickly_; }
     // Paints at once, so that an animation frame reaches the screen before the next one.
     void RepaintNow();
 
@@ -62,6 +66,7 @@ class SpriteView : public QWidget {
     double scale_ = 1.0;
     double paintedResolution_ = 1.0;
     bool pressed_ = false;
+    bool stretchQuickly_ = false;
 };
 
 } // namespace pulograd

@@ -1,5 +1,7 @@
 #include "app/gamefiles.h"
+#include "app/keptdicefile.h"
 #include "app/savefailure.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -34,10 +37,12 @@ std::vector<char> RecordBytes(const GameSnapshot& record) {
 struct NextStart {
     RecordingView view;
     HeadlessWindow window;
-    Game game{view, window};
+    QtDieKeys keys{1};
+    Game game{view, window, MakeComputerPlayer};
     GameFiles files;
 
     explicit NextStart(const fs::path& temporary) : files(game, window, temporary.string()) {
+        game.SetDieKeys(keys);
         game.FormShow(1);
         files.RestoreAutosave();
     }
@@ -78,8 +83,8 @@ class GameFilesTest : public GameFixture {
         if (endsOnAComputersMove) {
             PutAllHome(Red);
             PutAllHome(Yellow);
-            game.tools.Status(Red) = 1;
-            game.tools.Status(Yellow) = 2;
+            game.PutStanding(Red, 1);
+            game.PutStanding(Yellow, 2);
         }
         const PlayerColour last = endsOnAComputersMove ? Blue : Green;
         for (std::int32_t number = 1; number <= 3; ++number) {
@@ -110,11 +115,11 @@ TEST_F(GameFilesTest, SaveWantsTheHumansTurnAndARecord) {
     chosen = (root / "early.pgd").string();
     files.miSaveClick();
     PickColour(Green);
-    game.ColourToMove = Red; // a computer colour's turn
+    game.PutColourToMove(Red); // a computer colour's turn
     files.miSaveClick();
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(fs::exists(chosen));
-    game.ColourToMove = Green;
+    game.PutColourToMove(Green);
     chosen.clear(); // the dialog cancelled
     files.miSaveClick();
     EXPECT_EQ(dialogs, 1);
@@ -204,6 +209,112 @@ TEST_F(GameFilesTest, UndoGoesBackToTheHumansLatestThrowOnce) {
     EXPECT_EQ(start.game.DieValue, 3);
     EXPECT_EQ(start.game.tools.Pawn(Green, 1).square, 1);
     EXPECT_EQ(start.game.tools.Pawn(Green, 1).state, Track);
+}
+
+TEST_F(GameFilesTest, TheKeptGameTakesItsDieAlongInAPrivateFileAndThrowsOnFromIt) {
+    PickColour(Green);
+    Put(Green, 2, Track, 10);
+    RigThrows({3});
+    bool written = false;
+    std::vector<DieThrow> before;
+    window.onEvents = [&] {
+        if (!written && game.ColourToMove == Blue) {
+            written = true;
+            files.WriteAutosave();
+            before = game.Dice.Throws();
+        }
+    };
+    game.ImageClick();
+    game.PawnMouseDown(2, true);
+    window.onEvents = nullptr;
+    ASSERT_TRUE(written);
+    const std::string dicePath = KeptDiceFileFor(files.AutosavePath());
+    ASSERT_TRUE(fs::is_regular_file(dicePath));
+    // The secret is not for other eyes until the game shows it.
+    EXPECT_EQ(fs::status(dicePath).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    ASSERT_FALSE(before.empty());
+
+    NextStart start(root);
+    Game& next = start.game;
+    EXPECT_FALSE(fs::exists(dicePath));
+    EXPECT_EQ(next.Dice.Fingerprint(), FingerprintOf(keys, keys.seed));
+    EXPECT_FALSE(next.Dice.Revealed());
+    ASSERT_EQ(next.TurnPhase, 1);
+    // The throws made before the boss key stay counted: the game throws on from its secret.
+    std::vector<DieThrow> thrown = next.Dice.Throws();
+    ASSERT_GE(thrown.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), thrown.begin()));
+    next.PawnMouseDown(2, true);
+    thrown = next.Dice.Throws();
+    EXPECT_GT(thrown.size(), before.size());
+    EXPECT_TRUE(CheckThrows(keys, FingerprintOf(keys, keys.seed), keys.seed, thrown).Honest());
+}
+
+TEST_F(GameFilesTest, AKeptDieThatIsMissingDamagedOrPlantedGivesTheResumedGameANewOne) {
+    struct Case {
+        std::string what;
+        std::function<void(const std::string& path)> spoil;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& path) { fs::remove(path); }},
+        {"a face changed",
+         [](const std::string& path) {
+             std::ifstream in(path);
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             const std::size_t at = text.rfind("throw 3 3");
+             ASSERT_NE(at, std::string::npos);
+             text[at + 8] = '4';
+             std::ofstream(path, std::ios::trunc) << text;
+         }},
+        {"cut short",
+         [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2 - 10); }},
+        {"a link to the real file",
+         [this](const std::string& path) {
+             const fs::path real = root / "elsewhere.dice";
+             fs::rename(path, real);
+             fs::create_symlink(real, path);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        game.ResetGame(false);
+        PickColour(Green);
+        RigThrows({3});
+        game.ImageClick();
+        ASSERT_EQ(game.Dice.Throws().front(), (DieThrow{Green, 3}));
+        files.WriteAutosave();
+        test.spoil(KeptDiceFileFor(files.AutosavePath()));
+        NextStart start(root);
+        EXPECT_EQ(start.game.ColourToMove, Green);
+        EXPECT_NE(start.game.Dice.Fingerprint(), FingerprintOf(keys, keys.seed));
+        EXPECT_TRUE(start.game.Dice.Throws().empty());
+    }
+}
+
+TEST_F(GameFilesTest, UndoKeepsTheDiesCountAndALoadedGameCommitsAfresh) {
+    PickColour(Green);
+    RigThrows({6, 2});
+    game.ImageClick();
+    const std::string fingerprint = game.Dice.Fingerprint();
+    chosen = (root / "game.pgd").string();
+    files.miSaveClick();
+    game.PawnMouseDown(1, true);
+    // The extra throw after entering, with the pawn out to move.
+    game.ImageClick();
+    ASSERT_EQ(game.Dice.Throws().size(), 2u);
+    ASSERT_EQ(game.TurnPhase, 1);
+    files.miUndoClick();
+    // The throw undone stays spent, so the undo shows no face to come.
+    EXPECT_EQ(game.Dice.Fingerprint(), fingerprint);
+    EXPECT_EQ(game.Dice.Throws().size(), 2u);
+    EXPECT_EQ(game.DieValue, 2);
+
+    keys.seed[0] ^= 0xFF;
+    files.miLoadClick();
+    EXPECT_EQ(game.Dice.Fingerprint(), FingerprintOf(keys, keys.seed));
+    EXPECT_NE(game.Dice.Fingerprint(), fingerprint);
+    EXPECT_TRUE(game.Dice.Throws().empty());
 }
 
 TEST_F(GameFilesTest, LoadAndUndoWaitForTheHumansWalkToEnd) {
@@ -471,7 +582,7 @@ TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {
     files.WriteAutosave();
     ASSERT_TRUE(fs::exists(files.AutosavePath()));
     window.onDeleteAutosave = [this] { files.DeleteAutosave(); };
-    game.ColourToMove = Red;
+    game.PutColourToMove(Red);
     game.miNewGameClick();
     EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(game.ColourToMove, Red);

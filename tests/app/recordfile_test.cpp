@@ -20,8 +20,8 @@ namespace {
 // A record with something in every kind of field.
 PlayerRecord SomeGames() {
     PlayerRecord record;
-    record.AddGame(2, ComputerLevel::Easy, 1, {3, 1, 4, 1, 5, 9});
-    record.AddGame(2, ComputerLevel::Easy, 1, {2, 6, 5, 3, 5, 8});
+    record.AddGame(2, ComputerLevel::Easy, 1, {3, 1, 4, 1, 5, 9}, {2, 7, 1, 8, 2, 8});
+    record.AddGame(2, ComputerLevel::Easy, 1, {2, 6, 5, 3, 5, 8}, {1, 4, 1, 4, 2, 1});
     record.AddGame(2, ComputerLevel::Easy, 2, {9, 7, 9, 3, 2, 3});
     record.AddGame(4, ComputerLevel::Strong, 4, {8, 4, 6, 2, 6, 4});
     record.AddGame(3, ComputerLevel::Normal, 3, {3, 3, 8, 3, 2, 7});
@@ -154,6 +154,10 @@ TEST(RecordFileTest, RefusesMalformedAndImpossibleRecords) {
         {"a negative face", Bytes(WithField("dieFaces", QJsonArray{1, 2, 3, 4, 5, -6}))},
         {"a face beyond the limit", Bytes(WithField("dieFaces", QJsonArray{1, 2, 3, 4, 5, 1e13}))},
         {"a face as null", Bytes(WithField("dieFaces", QJsonArray{1, 2, 3, 4, 5, QJsonValue()}))},
+        {"five computer faces", Bytes(WithField("computerDieFaces", QJsonArray{1, 2, 3, 4, 5}))},
+        {"a negative computer face",
+         Bytes(WithField("computerDieFaces", QJsonArray{1, 2, 3, 4, 5, -6}))},
+        {"computer faces as text", Bytes(WithField("computerDieFaces", QStringLiteral("1")))},
     };
     for (const auto& malformed : cases) {
         EXPECT_FALSE(ParseRecordFile(malformed.bytes).has_value()) << malformed.what;
@@ -165,6 +169,24 @@ TEST(RecordFileTest, RefusesMalformedAndImpossibleRecords) {
     ASSERT_EQ(unplayed[QStringLiteral("games")].toInt(), 0);
     unplayed[QStringLiteral("dieFaces")] = QJsonArray{0, 0, 1, 0, 0, 0};
     EXPECT_FALSE(ParseRecordFile(Bytes(WithTable(root, 1, unplayed))).has_value());
+    unplayed = TableAt(root, 1);
+    unplayed[QStringLiteral("computerDieFaces")] = QJsonArray{0, 0, 1, 0, 0, 0};
+    EXPECT_FALSE(ParseRecordFile(Bytes(WithTable(root, 1, unplayed))).has_value());
+}
+
+TEST(RecordFileTest, ARecordFromBeforeTheComputersFacesWereCountedReadsWithNoneOfThem) {
+    QJsonObject root = Written();
+    QJsonArray tables = root[QStringLiteral("tables")].toArray();
+    for (qsizetype index = 0; index < tables.size(); ++index) {
+        QJsonObject table = tables[index].toObject();
+        table.remove(QStringLiteral("computerDieFaces"));
+        tables[index] = table;
+    }
+    root[QStringLiteral("tables")] = tables;
+    const auto read = ParseRecordFile(Bytes(root));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Faces(), SomeGames().Faces());
+    EXPECT_EQ(read->ComputerFaces(), (std::array<std::int64_t, 6>{}));
 }
 
 // Every prefix and every single flipped byte of a good file: none may crash, and what is read

@@ -71,7 +71,7 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // Red, green's partner in a game of two, finishes first; green comes second and loses.
     NewGame(2);
-    game.tools.Status(Red) = 1;
+    game.PutStanding(Red, 1);
     PlayerFinishes();
     two = Table(2, ComputerLevel::Normal);
     EXPECT_EQ(two.games, 2);
@@ -81,8 +81,8 @@ TEST_F(RecordKeeperTest, AWonAndALostGameAreCountedWithTheirPlacesAndRuns) {
 
     // In a game of four the third colour to finish ends it: the player is fourth.
     NewGame(4);
-    game.tools.Status(Red) = 1;
-    game.tools.Status(Yellow) = 2;
+    game.PutStanding(Red, 1);
+    game.PutStanding(Yellow, 2);
     ComputerFinishes(Blue);
     ASSERT_TRUE(game.GameOver);
     const RecordTable four = Table(4, ComputerLevel::Normal);
@@ -162,7 +162,7 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
     for (const std::int32_t colours : {2, 3, 4}) {
         SCOPED_TRACE(colours);
         NewGame(colours);
-        game.Random.Seed(static_cast<std::uint64_t>(colours) * 7919);
+        game.PutSeed(static_cast<std::uint64_t>(colours) * 7919);
         probe.events.clear();
         for (int turn = 0; turn < 100000 && !game.GameOver; ++turn) {
             ASSERT_EQ(game.ColourToMove, Green);
@@ -178,9 +178,12 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
         }
         ASSERT_TRUE(game.GameOver);
         std::array<std::int64_t, 6> thrown{};
+        std::array<std::int64_t, 6> computerThrown{};
         for (const std::string& event : probe.events) {
-            if (event.rfind("throw 3 ", 0) == 0) {
-                ++thrown[static_cast<std::size_t>(event.back() - '1')];
+            if (event.rfind("throw ", 0) == 0) {
+                ++(event.rfind("throw 3 ", 0) == 0
+                       ? thrown
+                       : computerThrown)[static_cast<std::size_t>(event.back() - '1')];
             }
         }
         const std::int32_t place =
@@ -189,6 +192,10 @@ TEST_F(RecordKeeperTest, WholeGamesCountThePlayersPlaceAndEveryOwnThrow) {
         EXPECT_EQ(table.games, 1);
         EXPECT_EQ(table.places[static_cast<std::size_t>(place - 1)], 1);
         EXPECT_EQ(table.faces, thrown);
+        // The computer's colours' throws of the same game, beside the player's.
+        EXPECT_EQ(table.computerFaces, computerThrown);
+        EXPECT_GT(std::accumulate(computerThrown.begin(), computerThrown.end(), std::int64_t{0}),
+                  10);
         EXPECT_GT(std::accumulate(thrown.begin(), thrown.end(), std::int64_t{0}), 10);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -52,6 +53,30 @@ TEST(RecordChartTest, BarsFollowTheGamesAndTheDieItsShareAgainstASixth) {
     EXPECT_DOUBLE_EQ(chart.faces[5].share, 7.0 / 19.0);
     EXPECT_TRUE(chart.throwsLine.startsWith(QStringLiteral("19 хвърляния")));
     EXPECT_EQ(Counted(1, "хвърляне", "хвърляния"), QStringLiteral("1 хвърляне"));
+}
+
+TEST(RecordChartTest, TheComputersFacesStandBesideThePlayersWithAFairDiesBandForEachSide) {
+    PlayerRecord record;
+    // 600 throws of the computer's, a hundred of each face; 60 of the player's, all sixes.
+    record.AddGame(4, ComputerLevel::Normal, 2, {0, 0, 0, 0, 0, 60},
+                   {100, 100, 100, 100, 100, 100});
+    const RecordChart chart = RecordChart::Of(record);
+    EXPECT_EQ(chart.computerThrows, 600);
+    EXPECT_EQ(chart.computerFaces[0].count, 100);
+    EXPECT_DOUBLE_EQ(chart.computerFaces[0].share, 1.0 / 6.0);
+    // A sixth give or take 1.96 standard deviations of 600 throws: 13.7 % to 19.6 %.
+    EXPECT_NEAR(chart.computerFaces[3].bandLow, 0.13685, 1e-5);
+    EXPECT_NEAR(chart.computerFaces[3].bandHigh, 0.19649, 1e-5);
+    // The band narrows with the throws: the player's 60 give a wider one.
+    EXPECT_NEAR(chart.faces[0].bandLow, 0.07237, 1e-5);
+    EXPECT_NEAR(chart.faces[0].bandHigh, 0.26096, 1e-5);
+    const QLocale locale;
+    EXPECT_TRUE(chart.Lines().contains(QStringLiteral("1: 100 (%1 %); честен зар: от %2 % до %3 %")
+                                           .arg(locale.toString(16.7, 'f', 1),
+                                                locale.toString(13.7, 'f', 1),
+                                                locale.toString(19.6, 'f', 1))));
+    // No throws, no band.
+    EXPECT_EQ(RecordChart::Of(PlayerRecord{}).computerFaces[0].bandHigh, 0.0);
 }
 
 TEST(RecordChartTest, TheDescriptionSaysEveryBarInWords) {
@@ -166,12 +191,10 @@ TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
     game.ImageMouseDown(false, 100, 400);
     ASSERT_EQ(game.HumanColour, Green);
     for (std::int32_t number = 1; number <= 3; ++number) {
-        game.tools.Pawn(Green, number).state = Home;
-        game.tools.Pawn(Green, number).square = number;
+        game.PutPawn(Green, number, Home, number);
     }
-    game.tools.Pawn(Green, 4).state = HomeRow;
-    game.tools.Pawn(Green, 4).square = 5;
-    game.Random.Seed(SeedForThrows({2}));
+    game.PutPawn(Green, 4, HomeRow, 5);
+    game.Dice.StartGame(SeedForThrows({2}));
     OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
     QTest::keyClick(&window, Qt::Key_Space);
     QTest::keyClick(&window, Qt::Key_Space);

@@ -148,15 +148,15 @@ TEST_F(TableSessionTest, NeitherCommandActsWhileAComputerColourOrThePlayersOwnMo
     const PlayerColour human = game.HumanColour;
     for (const auto& [colourToMove, busy] :
          {std::pair{NextColour(human), false}, std::pair{human, true}}) {
-        game.ColourToMove = colourToMove;
-        game.HumanBusy = busy;
+        game.PutColourToMove(colourToMove);
+        game.PutHumanBusy(busy);
         for (const char* command : {"miServer", "miClient"}) {
             EXPECT_FALSE(OpensADialog(command)) << command;
             EXPECT_EQ(window.Session(), nullptr);
         }
     }
-    game.ColourToMove = human;
-    game.HumanBusy = false;
+    game.PutColourToMove(human);
+    game.PutHumanBusy(false);
 }
 
 TEST_F(TableSessionTest, CancellingEitherDialogLeavesTheLocalGameAndTheMenuAsTheyWere) {

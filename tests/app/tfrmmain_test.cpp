@@ -1,6 +1,7 @@
 #include "app/bulgarianqt.h"
 #include "app/clientsizing.h"
 #include "app/tfrmmain.h"
+#include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
 #include "tests/app/quickwindow.h"
 #include "tests/net/widgetinput.h"
@@ -90,12 +91,14 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miPause", "П-ш пауза", QKeySequence(Qt::Key_F12), false, true},
         {"miUndo", "Ооопс! Дай назад", QKeySequence(Qt::Key_F9), false, true},
         {"miHint", "Подскажи ми", QKeySequence(Qt::Key_F5), false, true},
+        {"miRules", "Правила", {}, false, true},
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
         {"miEasy", "Лесен", {}, false, true},
         {"miNormal", "Нормален", {}, true, true},
         {"miStrong", "Силен", {}, false, true},
+        {"miAbout", "Тази игра бе създадена за Ваше удоволствие от", {}, false, true},
     };
     for (const auto& item : items) {
         const QAction* action = window.MenuItem(item.name);
@@ -142,14 +145,12 @@ TEST_F(MainWindowTest, F5LightsThePawnTheHintPointsAt) {
     // Green 1 would stop two squares ahead of a yellow pawn; green 2 moves in safety.
     for (const auto& [colour, number, square] :
          {std::tuple{Yellow, 1, 48}, std::tuple{Green, 1, 46}, std::tuple{Green, 2, 20}}) {
-        PawnRecord& pawn = game.tools.Pawn(colour, number);
-        pawn.state = Track;
-        pawn.square = square;
-        window.BoardView().DrawPawn(pawn, false);
+        game.PutPawn(colour, number, Track, square);
+        window.BoardView().DrawPawn(game.tools.Pawn(colour, number), false);
     }
-    game.TurnPhase = 1;
-    game.DieValue = 4;
-    game.DieFace = 4;
+    game.PutPhase(1);
+    game.PutDieValue(4);
+    game.PutDieFace(4, game.DieOwner);
     QTest::keyClick(&window, Qt::Key_F5);
     const SpriteLayer* light = window.BoardView().HintSprite();
     ASSERT_NE(light, nullptr);
@@ -230,7 +231,7 @@ TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
         SCOPED_TRACE(command.what);
         window.game().ResetGame(false);
         PickColour(QPoint(100, 400));
-        window.game().Random.Seed(1);
+        window.game().PutSeed(1);
         QTest::keyClick(&window, Qt::Key_Space);
         ASSERT_FALSE(window.game().UndoSnapshot.Empty());
         ASSERT_TRUE(WriteSnapshotFileAtomically(saved, window.game().UndoSnapshot));
@@ -250,7 +251,7 @@ TEST_F(MainWindowTest, TheMiddleButtonDoesNothingOnTheBoard) {
     ClickOnBoard(QPoint(100, 400), Qt::MiddleButton);
     EXPECT_EQ(window.game().ColourToMove, 0);
     PickColour(QPoint(100, 400));
-    window.game().Random.Seed(SeedForThrows({6}));
+    window.game().Dice.StartGame(SeedForThrows({6}));
     ClickOnBoard(QPoint(275, 275), Qt::MiddleButton);
     EXPECT_TRUE(window.game().UndoSnapshot.Empty());
     EXPECT_EQ(window.game().TurnPhase, 0);
@@ -359,17 +360,13 @@ class ComputerLevelMenuTest : public ::testing::Test {
         Game& game = window.game();
         game.ImageMouseDown(false, 100, 400);
         EXPECT_EQ(game.HumanColour, Green);
-        game.tools.Pawn(Blue, 1).state = Track;
-        game.tools.Pawn(Blue, 1).square = 20;
-        game.tools.Pawn(Red, 1).state = Track;
-        game.tools.Pawn(Red, 1).square = 18;
-        game.tools.Pawn(Red, 2).state = Track;
-        game.tools.Pawn(Red, 2).square = 48;
-        game.ColourToMove = Red;
-        game.TurnPhase = 1;
-        game.DieValue = 4;
-        game.DieFace = 4;
-        game.DieOwner = Red;
+        game.PutPawn(Blue, 1, Track, 20);
+        game.PutPawn(Red, 1, Track, 18);
+        game.PutPawn(Red, 2, Track, 48);
+        game.PutColourToMove(Red);
+        game.PutPhase(1);
+        game.PutDieValue(4);
+        game.PutDieFace(4, Red);
         FirstMove first;
         game.SetObserver(&first);
         game.ComputerTurn();
@@ -467,16 +464,8 @@ TEST(MainWindowPauseTest, EscDuringThePauseAfterAUselessThrowClosesWithoutWaitin
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.game().ImageMouseDown(false, 100, 400);
-    // A seed whose first throw is not a six: with every pawn in the yard it cannot be used.
-    const auto firstThrow = [](std::uint64_t seed) {
-        RandomGenerator random(seed);
-        return NextThrow(random);
-    };
-    std::uint64_t seed = 1;
-    while (firstThrow(seed) == 6) {
-        ++seed;
-    }
-    window.game().Random.Seed(seed);
+    // A first throw that is not a six: with every pawn in the yard it cannot be used.
+    window.game().Dice.StartGame(SeedForThrows({3}));
     window.game().ImageClick();
     ASSERT_GE(window.pauseLasted, 0);
     // The pause ended with the close, well before its second was out.
@@ -535,7 +524,9 @@ class FirstPaintWatch : public QObject {
 GameSnapshot UselessThrowOfGreen() {
     RecordingView view;
     HeadlessWindow headless;
-    Game recorded(view, headless);
+    Game recorded(view, headless, MakeComputerPlayer);
+    QtDieKeys keys(1);
+    recorded.SetDieKeys(keys);
     recorded.FormShow(1);
     recorded.ImageMouseDown(false, 100, 400);
     recorded.DieFace = 3;

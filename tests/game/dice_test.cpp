@@ -31,7 +31,7 @@ class DiceTest : public GameFixture {
         };
         window.onEvents = [&] {
             if (closeNow) {
-                game.Closing = true;
+                game.Close();
             }
         };
         game.ImageClick();
@@ -59,7 +59,9 @@ TEST_F(DiceTest, EveryTumbleDrawsAFaceAndATiltNearTheBaseAngle) {
     std::vector<std::string> expected;
     for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
         copy.Discard(99);
-        const std::int32_t face = DieFromDraw(copy.RandomInt(DieDrawRange));
+        // The frames before the last pass through random faces; the last is the game's throw.
+        const std::int32_t drawn = DieFromDraw(copy.RandomInt(DieDrawRange));
+        const std::int32_t face = tumble == tumbles - 1 ? 6 : drawn;
         const std::int32_t tilt = copy.RandomInt(60) + base - 30;
         expected.push_back("DrawDie " + std::to_string(face) + " " + std::to_string(tilt) + " 3");
     }
@@ -229,7 +231,7 @@ TEST_F(DiceTest, ClosingDuringTheTumbleAbandonsTheThrow) {
     PickColour(Green);
     window.onEvents = [&] {
         if (view.Lines("DrawDie").size() == 2) {
-            game.Closing = true;
+            game.Close();
         }
     };
     game.ImageClick();
@@ -238,7 +240,7 @@ TEST_F(DiceTest, ClosingDuringTheTumbleAbandonsTheThrow) {
     EXPECT_EQ(game.ColourToMove, Green);
     EXPECT_TRUE(probe.events.empty());
     // Nothing starts another throw once the window is closing.
-    game.TurnPhase = 0;
+    game.PutPhase(0);
     game.ImageClick();
     EXPECT_EQ(view.Lines("DrawDie").size(), 2u);
 }

@@ -223,7 +223,7 @@ TEST_F(MoveExecutionTest, TheHumanFinishingFirstWins) {
     EXPECT_EQ(view.log.back(), "ShowGameOver won");
     EXPECT_EQ(probe.events.back(), "end won");
     // Nothing moves once the game is over.
-    game.TurnPhase = 0;
+    game.PutPhase(0);
     game.ImageClick();
     game.ComputerTurn();
     EXPECT_EQ(view.log.back(), "ShowGameOver won");
@@ -241,7 +241,7 @@ TEST_F(MoveExecutionTest, TwoPawnsInSlotOneHaveNotFinished) {
     EXPECT_EQ(game.tools.Status(Green), 0);
     // The next one moves a slot-1 pawn to slot 4, and green has finished.
     SetMove(Green, 1);
-    game.ColourToMove = Green;
+    game.PutColourToMove(Green);
     game.PawnMouseDown(1, true);
     EXPECT_TRUE(game.GameOver);
     EXPECT_EQ(game.tools.Pawn(Green, 1).square, 4);
@@ -305,7 +305,7 @@ TEST_F(MoveExecutionTest, AColourThatFinishesWithASixPassesTheTurnOn) {
 }
 
 TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
-    game.tools.Status(Red) = 1;
+    game.PutStanding(Red, 1);
     Put(Green, 1, Home, 1);
     Put(Green, 2, Home, 2);
     Put(Green, 3, Home, 3);
@@ -321,7 +321,7 @@ TEST_F(MoveExecutionTest, TheHumanFinishingSecondLosesWithAPlaceNumber) {
 }
 
 TEST_F(MoveExecutionTest, AWindowClosedWhileThePlaceNumberShowsGetsNoGameOverWindow) {
-    game.tools.Status(Red) = 1;
+    game.PutStanding(Red, 1);
     Put(Green, 1, Home, 1);
     Put(Green, 2, Home, 2);
     Put(Green, 3, Home, 3);
@@ -335,7 +335,7 @@ TEST_F(MoveExecutionTest, AWindowClosedWhileThePlaceNumberShowsGetsNoGameOverWin
     };
     window.onEvents = [&] {
         if (!pauses.empty()) {
-            game.Closing = true;
+            game.Close();
         }
     };
     game.PawnMouseDown(4, true);

@@ -124,9 +124,9 @@ TEST_F(TurnControllerTest, PlayerCountDecidesWhoPlays) {
 
 TEST_F(TurnControllerTest, FinishedAndAbsentColoursArePassedOver) {
     PickColour(Green, 3); // green, blue, red play; yellow does not
-    game.tools.Status(Blue) = 1;
+    game.PutStanding(Blue, 1);
     RigThrows({2});
-    game.TurnPhase = 0;
+    game.PutPhase(0);
     game.GiveTurn(Blue);
     // Blue has finished, so red throws; its two moves nothing, and yellow, which does not play,
     // is passed over on the way back to the human.
@@ -163,7 +163,7 @@ TEST_F(TurnControllerTest, NoReminderOffTheHumansTurnOrDuringAPause) {
     EXPECT_TRUE(view.Lines("PlayCue 4").empty());
     game.miPauseClick();
     EXPECT_TRUE(window.reminderRunning);
-    game.ColourToMove = Red;
+    game.PutColourToMove(Red);
     window.clock += 10000;
     game.tDelayTimer();
     EXPECT_FALSE(window.reminderRunning);
@@ -221,11 +221,11 @@ TEST_F(TurnControllerTest, ResetReturnsToTheColourChoice) {
 
 TEST_F(TurnControllerTest, GuardedResetWaitsForTheHumansTurn) {
     PickColour(Green);
-    game.ColourToMove = Blue;
+    game.PutColourToMove(Blue);
     game.ResetGame(true);
     EXPECT_EQ(game.ColourToMove, Blue);
-    game.ColourToMove = Green;
-    game.HumanBusy = true;
+    game.PutColourToMove(Green);
+    game.PutHumanBusy(true);
     game.ResetGame(true);
     EXPECT_EQ(game.ColourToMove, Green);
 }

@@ -1,17 +1,17 @@
 #!/bin/sh
 # Installs the built game into a fresh prefix and checks what a desktop needs of it: the game,
 # its sound cues where the game looks for them, the icon in every size, the desktop entry and the
-# software-centre entry. Then the installed game, started from another folder and without a
-# screen, answers --version.
+# software-centre entry, named by the program's ID. Then the installed game, started from another
+# folder and without a screen, answers --version.
 #
-# check_installed_game.sh BUILD BINDIR DATADIR DATA_FROM_BINARY METAINFO_NAME SIZE...
+# check_installed_game.sh BUILD BINDIR DATADIR DATA_FROM_BINARY APP_ID SIZE...
 set -eu
 
 build=$1
 bindir=$2
 datadir=$3
 data_from_binary=$4
-metainfo_name=$5
+app_id=$5
 shift 5
 
 prefix=$(mktemp -d)
@@ -37,19 +37,25 @@ png_size() {
                                $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
 }
 for size in "$@"; do
-    icon="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/pulograd.png"
+    icon="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [ -f "$icon" ] || fail "no ${size} pixel icon"
     [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size} pixel icon is $(png_size "$icon")"
 done
 
-desktop="$prefix/$datadir/applications/pulograd.desktop"
-grep -qx 'Icon=pulograd' "$desktop" || fail "the desktop entry names no icon"
+grep -q '<svg ' "$prefix/$datadir/icons/hicolor/scalable/apps/$app_id.svg" ||
+    fail "no scalable icon"
+
+desktop="$prefix/$datadir/applications/$app_id.desktop"
+grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names no icon"
 grep -qx "Exec=$game" "$desktop" ||
     fail "the desktop entry does not start the installed game: $(grep '^Exec' "$desktop")"
 if grep -q '^Path=' "$desktop"; then
     fail "the desktop entry still sets a working directory"
 fi
-[ -s "$prefix/$datadir/metainfo/$metainfo_name" ] || fail "no software-centre entry"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate finds fault with the entry"
+fi
+[ -s "$prefix/$datadir/metainfo/$app_id.metainfo.xml" ] || fail "no software-centre entry"
 
 cd /
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" --version) ||

@@ -5,6 +5,7 @@
 #include "net/sockets/hostsockets.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/simpletcpclient.h"
+#include "players/pawnchooser.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -80,13 +81,15 @@ TEST(KeepAliveTest, TheHostsAcceptedSocketsAndTheGuestsSocketProbeWithTheTimings
 struct SocketSeat {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    QtDieKeys keys{5};
+    Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
     bool ended = false;
 
     SocketSeat(std::unique_ptr<RecordingTableUi> shown, const KeepAlive& keepAlive)
         : ui(std::move(shown)) {
+        game.SetDieKeys(keys);
         game.FormShow(5);
         session = std::make_unique<TNetwork>(game, *ui);
         session->SetKeepAlive(keepAlive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/joinstream.h"
 #include "net/protocol/seatkey.h"
@@ -7,11 +8,13 @@
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
+#include "players/pawnchooser.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/nullboardview.h"
 #include "tools/table/tabletrace.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,14 +87,16 @@ struct MemoryGuestLink : GuestLink {
 struct Seat {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    QtDieKeys keys;
+    Game game{view, window, MakeComputerPlayer};
     RecordingTableUi ui;
     std::ostringstream trace;
     TableTrace observer{game, trace};
     TNetwork session{game, ui};
     bool ended = false;
 
-    explicit Seat(std::uint64_t seed) {
+    explicit Seat(std::uint64_t seed) : keys(seed) {
+        game.SetDieKeys(keys);
         game.SetObserver(&observer);
         game.FormShow(seed);
         session.OnEnded = [this] { ended = true; };
@@ -109,6 +114,10 @@ class MemoryTable {
     std::vector<MemoryGuestLink*> guestLinks;
     std::vector<ConnectionId> connections;
     std::vector<bool> bytewise;
+    // What a hostile host or guest makes of the bytes on their way to or from guest `i`;
+    // nothing changes them unless set.
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> hostToGuests;
+    std::function<QByteArray(std::size_t i, QByteArray bytes)> guestToHost;
 
     explicit MemoryTable(std::uint64_t hostSeed = 1) : host(hostSeed) {
         host.session.SetClock([this] { return clock; });
@@ -171,7 +180,10 @@ class MemoryTable {
                 if (guests[i]->ended) {
                     continue;
                 }
-                const QByteArray down = hostLink->Take(connections[i]);
+                QByteArray down = hostLink->Take(connections[i]);
+                if (hostToGuests && !down.isEmpty()) {
+                    down = hostToGuests(i, std::move(down));
+                }
                 if (!down.isEmpty()) {
                     any = true;
                     Deliver(down, bytewise[i],
@@ -182,6 +194,9 @@ class MemoryTable {
                 }
                 QByteArray up = std::move(guestLinks[i]->sent);
                 guestLinks[i]->sent.clear();
+                if (guestToHost && !up.isEmpty()) {
+                    up = guestToHost(i, std::move(up));
+                }
                 if (!up.isEmpty() && !hostLink->closed.contains(connections[i])) {
                     any = true;
                     Deliver(up, bytewise[i], [&](QByteArrayView piece) {

@@ -4,6 +4,7 @@
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/simpletcpclient.h"
+#include "players/pawnchooser.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,14 @@ class JoiningUi : public RecordingTableUi {
 struct Player {
     NullBoardView view;
     HeadlessWindow window;
-    Game game{view, window};
+    QtDieKeys keys;
+    Game game{view, window, MakeComputerPlayer};
     std::unique_ptr<RecordingTableUi> ui;
     std::unique_ptr<TNetwork> session;
 
-    Player(std::uint64_t seed, std::unique_ptr<RecordingTableUi> shown) : ui(std::move(shown)) {
+    Player(std::uint64_t seed, std::unique_ptr<RecordingTableUi> shown)
+        : keys(seed), ui(std::move(shown)) {
+        game.SetDieKeys(keys);
         game.FormShow(seed);
         session = std::make_unique<TNetwork>(game, *ui);
     }

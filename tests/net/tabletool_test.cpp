@@ -65,6 +65,10 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
     for (const testing::ToolProcess* run : seats) {
         EXPECT_EQ(run->Code(), 0) << run->Report();
         EXPECT_TRUE(run->Err().isEmpty()) << run->Report();
+        // The host showed its secret at the end, and every seat found each throw it saw honest.
+        EXPECT_TRUE(run->OutText().contains(QString::fromUtf8("Заровете бяха честни.\n")))
+            << run->Report();
+        EXPECT_FALSE(run->OutText().contains(QString::fromUtf8("не бяха честни"))) << run->Report();
     }
     const QStringList hostTrace = Trace(host->OutText());
     ASSERT_GT(hostTrace.size(), 100);

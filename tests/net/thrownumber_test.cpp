@@ -166,6 +166,7 @@ TEST(ThrowNumberTest, AGuestThatPressesBetweenTheHostsMessagesNeverNamesAnOldThr
     // the board lets them: between a new turn's "GAMESTATUS+" and its "PLAYERSTATUS+" too.
     testing::Seat& guest = *table.guests[0];
     for (int step = 0; step < 20000 && !table.host.game.GameOver; ++step) {
+        table.PressDueMoves();
         const QByteArray down = table.hostLink->Take(table.connections[0]);
         qsizetype from = 0;
         while (from < down.size()) {

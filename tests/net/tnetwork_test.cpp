@@ -141,26 +141,30 @@ TEST(TNetworkTest, ANewGamePutsEveryPawnBackOnEverySeatEvenWhileAGameRuns) {
     table.host.session.NewGameClick();
     table.Pump();
     // Play a while, until some pawn is out.
-    for (int step = 0; step < 200; ++step) {
+    bool out = false;
+    for (int step = 0; step < 200 && !out; ++step) {
         table.Pump();
         table.PressDueMoves();
-    }
-    bool out = false;
-    for (const PawnRecord& pawn : table.guests[0]->game.tools.Pawns) {
-        out = out || pawn.state != Yard;
+        for (const PawnRecord& pawn : table.guests[0]->game.tools.Pawns) {
+            out = out || pawn.state != Yard;
+        }
     }
     ASSERT_TRUE(out);
+    ASSERT_FALSE(table.host.game.GameOver);
     table.host.session.NewGameClick();
-    table.Pump();
+    // The new game's first throw waits for the guest's contribution to its die: the guest reads
+    // what the host sent, and before its answer reaches the host, nobody has thrown.
+    table.guests[0]->session.GuestRead(table.hostLink->Take(table.connections[0]));
     for (Seat* seat : table.Seats()) {
-        // Red has thrown once at most since: only red may have a pawn out.
-        for (PlayerColour colour = Yellow; colour <= Blue; ++colour) {
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
             for (std::int32_t number = 1; number <= 4; ++number) {
                 EXPECT_EQ(seat->game.tools.Pawn(colour, number).state, Yard);
             }
         }
         EXPECT_FALSE(seat->game.GameOver);
     }
+    table.Pump();
+    EXPECT_FALSE(table.host.game.GameOver);
 }
 
 TEST(TNetworkTest, TheJoinRequestWaitsForTheRestOfAShortName) {
@@ -358,6 +362,33 @@ TEST(TNetworkTest, TheColourOfAPersonWhoLeavesWhileItMustMoveIsPlayedByTheHost) 
     EXPECT_TRUE(table.host.game.GameOver);
     const QString left = QString::fromUtf8("guest става от масата.");
     EXPECT_EQ(std::count(table.host.ui.lines.begin(), table.host.ui.lines.end(), left), 1);
+}
+
+// The game comes back to the local table only when the session is handed back; a session that is
+// simply released leaves its game alone and no longer reachable.
+TEST(TNetworkTest, TheLocalGameComesBackOnlyWhenHandedBack) {
+    for (const bool handBack : {false, true}) {
+        SCOPED_TRACE(handBack ? "handed back" : "released");
+        NullBoardView view;
+        HeadlessWindow window;
+        Game game{view, window, MakeComputerPlayer};
+        testing::RecordingTableUi ui;
+        game.FormShow(3);
+        {
+            TNetwork session(game, ui);
+            session.OpenTable(ui.settings, std::make_unique<testing::MemoryHostLink>());
+            ASSERT_TRUE(game.InTableGame());
+            if (handBack) {
+                session.HandBack();
+                EXPECT_EQ(session.NetworkMode(), 0);
+            }
+        }
+        EXPECT_EQ(game.InTableGame(), !handBack);
+        // Presses reach no table any more, whichever way the session went.
+        game.SpacePressed();
+        game.PawnMouseDown(1, true);
+        EXPECT_EQ(game.ColourToMove, handBack ? NoColour : NetworkColour);
+    }
 }
 
 } // namespace

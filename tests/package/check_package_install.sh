@@ -3,11 +3,12 @@
 # the package again, checking that nothing of it stays behind. Needs root and apt; it is skipped
 # elsewhere, and where a pulograd package is installed already.
 #
-# check_package_install.sh OUT VERSION
+# check_package_install.sh OUT VERSION APP_ID
 set -eu
 
 out=$1
 version=$2
+app_id=$3
 deb="$out/pulograd_${version}_$(dpkg --print-architecture).deb"
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -49,9 +50,10 @@ case "$version_text" in
 *) fail "unexpected version text: $version_text" ;;
 esac
 [ "$(command -v pulograd)" = /usr/games/pulograd ] || fail "pulograd is not /usr/games/pulograd"
-for path in /usr/share/applications/pulograd.desktop /usr/share/pulograd/1.wav \
-    /usr/share/icons/hicolor/256x256/apps/pulograd.png \
-    /usr/share/metainfo/org.example.pulograd.metainfo.xml; do
+for path in "/usr/share/applications/$app_id.desktop" /usr/share/pulograd/1.wav \
+    "/usr/share/icons/hicolor/256x256/apps/$app_id.png" \
+    "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    "/usr/share/metainfo/$app_id.metainfo.xml" /usr/share/man/man6/pulograd.6.gz; do
     [ -f "$path" ] || fail "$path is not installed"
 done
 

@@ -145,11 +145,11 @@ TEST_F(ComputerTurnTest, GuardsKeepTheComputerOffTheHumansTurnAndAfterTheGame) {
     EXPECT_TRUE(view.log.empty());
     SetMove(Red, 3);
     Put(Red, 1, Track, 40);
-    game.GameOver = true;
+    game.PutGameOver(true);
     game.ComputerTurn();
     EXPECT_TRUE(view.log.empty());
-    game.GameOver = false;
-    game.TurnPhase = 0;
+    game.PutGameOver(false);
+    game.PutPhase(0);
     game.ComputerTurn();
     ASSERT_FALSE(probe.events.empty());
     EXPECT_EQ(probe.events.front().substr(0, 7), "throw 1");

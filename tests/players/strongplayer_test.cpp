@@ -1,4 +1,5 @@
 #include "players/computerplayer.h"
+#include "players/previousstrongplayer.h"
 #include "players/strongplayer.h"
 #include "tests/support/tablefixture.h"
 
@@ -66,6 +67,29 @@ TEST_F(StrongChoiceTest, PrefersTheSafetyOfTheHomeRow) {
     Put(Blue, 1, Track, 22);
     Put(Red, 1, Track, 25);
     Put(Red, 2, Track, 40);
+    EXPECT_EQ(Choose(4), 1);
+}
+
+TEST_F(StrongChoiceTest, BringsANewPawnInWithASixAgainstOneOpponent) {
+    // Red against green alone, one red pawn well on its way and nobody near it. The strong level
+    // as it first played walked it on six squares and left the other three waiting.
+    tools.Status(Yellow) = -1;
+    tools.Status(Blue) = -1;
+    Put(Red, 1, Track, 45);
+    Put(Green, 1, Track, 5);
+    Put(Green, 2, Track, 20);
+    EXPECT_EQ(ChoosePreviousStrongPawn(tools, Red, 6), 1);
+    EXPECT_EQ(Choose(6), 2);
+}
+
+TEST_F(StrongChoiceTest, HurriesTheLeaderHomeRatherThanSpreadTheRearPawns) {
+    // Red's leader is nineteen squares short of its home row, with green's start square behind it
+    // and blue's ahead: every pawn they bring in may come up behind it. Its rear pawn has just
+    // entered and nobody is near either. The strong level as it first played moved the rear pawn.
+    Put(Red, 1, Track, 9);
+    Put(Red, 2, Track, 33);
+    Put(Green, 1, Track, 50);
+    EXPECT_EQ(ChoosePreviousStrongPawn(tools, Red, 4), 2);
     EXPECT_EQ(Choose(4), 1);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
+#include "players/pawnchooser.h"
 #include "tests/support/recordingview.h"
 #include "tools/headless/headlesswindow.h"
 
@@ -48,27 +50,21 @@ class SettleProbe : public GameObserver {
     const HeadlessWindow& window_;
 };
 
-// The value the next throw will settle on, worked out on a copy of the generator by the steps
-// of a throw: the tumble count and base angle, then per tumble a hundred draws and an angle.
-inline std::int32_t NextThrow(RandomGenerator& random) {
-    const std::int32_t tumbles = random.RandomInt(5) + 5;
-    random.RandomInt(9);
-    std::int32_t value = 0;
-    for (std::int32_t tumble = 0; tumble < tumbles; ++tumble) {
-        random.Discard(99);
-        value = DieFromDraw(random.RandomInt(DieDrawRange));
-        random.RandomInt(60);
-    }
-    return value;
-}
+// Keys whose every new secret is the one set, so that a test picks the faces to come.
+class RiggedDieKeys : public QtDieKeys {
+  public:
+    DieSeed seed{};
+    DieSeed NewSeed() override { return seed; }
+};
 
-// A seed on which the next throws settle on these values.
-inline std::uint64_t SeedForThrows(const std::vector<std::int32_t>& values) {
-    for (std::uint64_t seed = 1;; ++seed) {
-        RandomGenerator random(seed);
+// A secret whose first throws settle on these values.
+inline DieSeed SeedForThrows(const std::vector<std::int32_t>& values) {
+    const QtDieKeys keys;
+    for (std::uint64_t number = 0;; ++number) {
+        const DieSeed seed = keys.DerivedSeed(0, number);
         bool matches = true;
-        for (const std::int32_t value : values) {
-            matches = matches && NextThrow(random) == value;
+        for (std::size_t index = 0; matches && index < values.size(); ++index) {
+            matches = FaceOf(keys, seed, index + 1) == values[index];
         }
         if (matches) {
             return seed;
@@ -81,10 +77,12 @@ class GameFixture : public ::testing::Test {
   protected:
     RecordingView view;
     HeadlessWindow window;
-    Game game{view, window};
+    RiggedDieKeys keys;
+    Game game{view, window, MakeComputerPlayer};
     SettleProbe probe{game, view, window};
 
     GameFixture() {
+        game.SetDieKeys(keys);
         game.SetObserver(&probe);
         game.FormShow(12345);
     }
@@ -100,9 +98,7 @@ class GameFixture : public ::testing::Test {
 
     // Sets a pawn's place directly, for positions that would take long to play to.
     void Put(PlayerColour colour, std::int32_t number, PawnState state, std::int32_t square) {
-        PawnRecord& pawn = game.tools.Pawn(colour, number);
-        pawn.state = state;
-        pawn.square = square;
+        game.PutPawn(colour, number, state, square);
     }
 
     // Puts every pawn of the colour into its home slots: 1, 2, 3 and 4.
@@ -116,16 +112,14 @@ class GameFixture : public ::testing::Test {
     // afresh.
     void SetMove(PlayerColour colour, std::int32_t die) {
         view.log.clear();
-        game.ColourToMove = colour;
-        game.TurnPhase = 1;
-        game.DieValue = die;
-        game.DieFace = die;
-        game.DieOwner = colour;
+        game.PutMoveDue(colour, die, die);
     }
 
-    // Seeds the generator so that the next throws settle on these values.
+    // Gives the game a secret on which the next throws settle on these values, also when the
+    // game starts afresh before them.
     void RigThrows(const std::vector<std::int32_t>& values) {
-        game.Random.Seed(SeedForThrows(values));
+        keys.seed = SeedForThrows(values);
+        game.Dice.StartGame(keys.seed);
     }
 
     // The view's log up to the moment the first move settled.

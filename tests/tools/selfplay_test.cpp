@@ -1,7 +1,10 @@
+#include "dice/qtdiekeys.h"
 #include "tools/selfplay/selfplay.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace pulograd {
@@ -32,7 +35,8 @@ TEST(SelfPlayTest, TraceTellsEachGameLineByLine) {
     ASSERT_FALSE(result.failed);
     const std::regex line(
         "game [12] players 3 human 2|throw [1-4] [1-6]|move [1-4] [1-4]|"
-        "pos( [0-3]:[0-9]{1,2}){16} status( -?[0-3]){4}|place [1-4] [1-3]|end (won|lost)");
+        "pos( [0-3]:[0-9]{1,2}){16} status( -?[0-3]){4}|place [1-4] [1-3]|end (won|lost)|"
+        "(commit|seed) [0-9a-f]{64}");
     std::istringstream lines(out.str());
     std::string text;
     std::int64_t moves = 0;
@@ -70,6 +74,51 @@ TEST(SelfPlayTest, TheSameSeedPlaysTheSameGames) {
     EXPECT_NE(trace(5), trace(6));
 }
 
+TEST(SelfPlayTest, EachGameCommitsBeforeItsFirstThrowAndItsRevealedSeedGivesEveryThrow) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_FALSE(
+        RunSelfPlay({.games = 3, .players = 4, .human = 1, .seed = 21, .trace = true}, out, errors)
+            .failed);
+    const QtDieKeys keys;
+    std::istringstream lines(out.str());
+    std::string text;
+    std::string commitment;
+    std::vector<DieThrow> throws;
+    std::int32_t checkedGames = 0;
+    std::set<std::string> commitments;
+    while (std::getline(lines, text)) {
+        std::istringstream words(text);
+        std::string word;
+        words >> word;
+        if (word == "commit") {
+            EXPECT_TRUE(commitment.empty()) << "a second commitment before the seed";
+            words >> commitment;
+            commitments.insert(commitment);
+            throws.clear();
+        } else if (word == "throw") {
+            ASSERT_FALSE(commitment.empty()) << "a throw before the commitment";
+            DieThrow thrown;
+            words >> thrown.colour >> thrown.face;
+            throws.push_back(thrown);
+        } else if (word == "seed") {
+            std::string hex;
+            words >> hex;
+            const std::optional<DieSeed> seed = SeedFromHex(hex);
+            ASSERT_TRUE(seed);
+            const DiceCheck check = CheckThrows(keys, commitment, *seed, throws);
+            EXPECT_TRUE(check.seedMatches);
+            EXPECT_EQ(check.firstWrong, 0u);
+            EXPECT_GT(throws.size(), 50u);
+            commitment.clear();
+            ++checkedGames;
+        }
+    }
+    EXPECT_EQ(checkedGames, 3);
+    // Every game has a secret of its own.
+    EXPECT_EQ(commitments.size(), 3u);
+}
+
 // FNV-1a, 64 bits: a digest of a whole trace that any build computes alike.
 std::uint64_t Digest(const std::string& text) {
     std::uint64_t hash = 0xcbf29ce484222325U;
@@ -80,8 +129,9 @@ std::uint64_t Digest(const std::string& text) {
 }
 
 TEST(SelfPlayTest, TheNormalComputerPlaysAsItAlwaysHas) {
-    // The traces of the computer's fixed rules in every seat, recorded before the other levels
-    // were added; a change to the normal computer's play changes them.
+    // The traces of the computer's fixed rules in every seat, recorded when the faces came to
+    // follow from each game's committed secret; a change to the normal computer's play, or to
+    // the faces a seed gives, changes them.
     struct Case {
         std::int32_t players;
         std::int32_t human;
@@ -89,9 +139,9 @@ TEST(SelfPlayTest, TheNormalComputerPlaysAsItAlwaysHas) {
         std::size_t size;
         std::uint64_t digest;
     };
-    const Case cases[] = {{4, 3, 11, 180427, 0xd13a6d15cf03bc15U},
-                          {2, 1, 12, 37481, 0x698b5a443d63b403U},
-                          {3, 2, 13, 102247, 0xd89f7f444fb13769U}};
+    const Case cases[] = {{4, 3, 11, 100355, 0x07e7b057e037fe91U},
+                          {2, 1, 12, 57224, 0x3563de98d8ccd1beU},
+                          {3, 2, 13, 97837, 0xad40c2e8ec410659U}};
     for (const Case& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.players << " players, seed " << test.seed);
         std::ostringstream out;
@@ -132,6 +182,60 @@ TEST(SelfPlayTest, EveryLevelPlaysWholeGamesAndOneColourFinishesFirstInEach) {
                 EXPECT_EQ(firsts, 6);
             }
         }
+    }
+}
+
+TEST(SelfPlayTest, TheStrongLevelAsItFirstPlayedCanHoldAnySeat) {
+    // Colours 1, 2 and 4 at the strong level as it first played, the human's seat 1 among them,
+    // against today's strong level; the same seed with all four at today's level plays otherwise.
+    const auto trace = [](bool previous) {
+        SelfPlayOptions options{.games = 3, .players = 4, .human = 1, .seed = 21, .trace = true};
+        options.levels.fill(ComputerLevel::Strong);
+        for (const std::size_t seat : {1, 2, 4}) {
+            options.previousStrong[seat] = previous;
+        }
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result = RunSelfPlay(options, out, errors);
+        EXPECT_FALSE(result.failed) << errors.str();
+        EXPECT_EQ(result.won + result.lost, 3);
+        return out.str();
+    };
+    EXPECT_NE(trace(true), trace(false));
+}
+
+TEST(SelfPlayTest, TellsWhichColoursTookPart) {
+    for (std::int32_t players = 2; players <= 4; ++players) {
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result =
+            RunSelfPlay({.games = 2, .players = players, .human = 2, .seed = 4}, out, errors);
+        // Yellow, its partner blue, then green, then red.
+        const std::array<bool, 5> expected{false, players == 4, true, players >= 3, true};
+        EXPECT_EQ(result.playing, expected) << players << " players";
+    }
+}
+
+TEST(SelfPlayTest, FirstPlacesComeWithTheirNinetyFivePerCentInterval) {
+    // Wilson's score interval with z = 1.96, worked out apart from the tool.
+    struct Case {
+        std::int64_t firsts;
+        std::int64_t games;
+        double percent;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {50, 100, 50.0, 40.383, 59.617},     {0, 100, 0.0, 0.0, 3.699},
+        {100, 100, 100.0, 96.301, 100.0},    {1, 4, 25.0, 4.559, 69.936},
+        {5280, 12000, 44.0, 43.114, 44.890}, {0, 0, 0.0, 0.0, 0.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.firsts << " of " << test.games);
+        const ShareInterval share = FirstPlaceShare(test.firsts, test.games);
+        EXPECT_NEAR(share.percent, test.percent, 0.001);
+        EXPECT_NEAR(share.low, test.low, 0.001);
+        EXPECT_NEAR(share.high, test.high, 0.001);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "view/tfrmsplash.h"
 
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -84,6 +85,19 @@ TEST(PictureWindowTest, BothWindowsCarryTheMainWindowsTitle) {
         EXPECT_EQ(window->windowTitle(), "Пулоград!");
         // The title the task bar is given, not only the widget's.
         EXPECT_EQ(window->windowHandle()->title(), "Пулоград!");
+    }
+}
+
+TEST(PictureWindowTest, BothWindowsStandInTheMiddleOfTheScreenBeforeTheyAreShown) {
+    // Placed only once shown, a window's first paint would land elsewhere and jump.
+    TfrmSplash splash(Picture());
+    TfrmGameOver gameOver(Picture(), nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&gameOver)}) {
+        const QPoint middle = window->screen()->availableGeometry().center();
+        EXPECT_LE((window->geometry().center() - middle).manhattanLength(), 2);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_LE((window->geometry().center() - middle).manhattanLength(), 2);
     }
 }
 

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <ostream>
+#include <set>
 
 namespace pulograd::testing {
 namespace {
@@ -452,6 +455,109 @@ TEST_F(SpriteBoardViewTest, ResetLeavesOnlyTheUnturnedBoard) {
     EXPECT_EQ(board.BoardLayer()->image, pictures.blAlpha[0]);
     EXPECT_EQ(board.DieSprite(), nullptr);
     EXPECT_EQ(board.Sprite(1), nullptr);
+}
+
+TEST_F(SpriteBoardViewTest, AFrameOnTheWayOfTheBoardTurnIsTheUnturnedPictureTurnedAsItIsPainted) {
+    for (const auto& layer : view.Layers()) {
+        layer->visible = layer.get() == board.BoardLayer();
+    }
+    const QImage& unturned = pictures.blAlpha[0];
+    for (const std::int32_t angle : {25, 100, 175, 250}) {
+        SCOPED_TRACE(angle);
+        board.BoardTurnFrame(angle);
+        // No picture of its own per frame: the frame is the board's picture itself.
+        EXPECT_EQ(board.BoardLayer()->image.constBits(), unturned.constBits());
+        // It shows as the picture turned with the nearest pixel about the board's middle.
+        SpriteLayer turned;
+        turned.SetImage(unturned);
+        turned.SetLocation(0, 0, 550, 550);
+        TurnSprite(turned, angle, unturned.pixel(1, 1), 274.5, 274.5, false);
+        QImage expected = Filled(550, 550, qRgb(245, 198, 144));
+        QPainter(&expected).drawImage(QPoint(turned.left, turned.top), turned.image);
+        const QImage shown = Frame();
+        int differing = 0;
+        for (int y = 0; y < 550; ++y) {
+            for (int x = 0; x < 550; ++x) {
+                differing += shown.pixel(x, y) != expected.pixel(x, y);
+            }
+        }
+        // Only along the mark's edges may the nearest pixel fall on the other side.
+        EXPECT_LT(differing, 550 * 4);
+        EXPECT_EQ(shown.pixel(274, 274), expected.pixel(274, 274));
+    }
+}
+
+TEST_F(SpriteBoardViewTest, PicturesForANewSizeComeFromAWorkerAndOnlyTheLastAskedForAreUsed) {
+    // Each drawing waits for the test's word, so the view can be seen while it runs.
+    std::promise<void> word;
+    const std::shared_future<void> spoken = word.get_future().share();
+    struct Speak {
+        std::promise<void>& word;
+        bool spoken = false;
+        void Now() {
+            if (!spoken) {
+                word.set_value();
+                spoken = true;
+            }
+        }
+        ~Speak() { Now(); }
+    } speak{word};
+    std::mutex drawnLock;
+    std::vector<double> drawn;
+    board.drawPictures = [&](double resolution) {
+        {
+            const std::lock_guard lock(drawnLock);
+            drawn.push_back(resolution);
+        }
+        spoken.wait();
+        return DenseTestPictures(resolution);
+    };
+    board.DrawInBackground();
+    PawnRecord& walking = tools.Pawn(Green, 1);
+    walking.state = Track;
+    walking.square = 9;
+    board.DrawPawn(walking, true);
+    board.NewDieSprite();
+    board.DrawDie(4, 33, Blue);
+    std::vector<QRect> locations;
+    for (const auto& layer : view.Layers()) {
+        locations.emplace_back(QPoint(layer->left, layer->top),
+                               QPoint(layer->right, layer->bottom));
+    }
+
+    // The paint at the new size waits for nothing: it shows the pictures there are, stretched.
+    const double before = board.Resolution();
+    view.SetScale(2.0);
+    view.repaint();
+    EXPECT_EQ(board.Resolution(), before);
+    EXPECT_TRUE(board.DrawingInBackground());
+    EXPECT_TRUE(view.StretchesQuickly());
+    // The size changes again before those pictures are in.
+    view.SetScale(3.0);
+    view.repaint();
+    const double last = view.Resolution();
+    speak.Now();
+    std::set<double> used;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            used.insert(board.Resolution());
+            return !board.DrawingInBackground();
+        },
+        60000));
+    used.insert(board.Resolution());
+    EXPECT_EQ(used, (std::set<double>{before, last}));
+    EXPECT_EQ(drawn, (std::vector<double>{2.0 * view.devicePixelRatioF(), last}));
+    EXPECT_FALSE(view.StretchesQuickly());
+    ASSERT_EQ(view.Layers().size(), locations.size());
+    for (std::size_t i = 0; i < locations.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SpriteLayer& layer = *view.Layers()[i];
+        EXPECT_EQ(QRect(QPoint(layer.left, layer.top), QPoint(layer.right, layer.bottom)),
+                  locations[i]);
+        if (!layer.image.isNull()) {
+            EXPECT_EQ(layer.image.devicePixelRatio(), last);
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, with previews of
-// pawns and dice placed on the turned board, and prints how long each picture takes to draw.
+// pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, and the icon as SVG
+// too, with previews of pawns and dice placed on the turned board, and prints how long each
+// picture takes to draw.
 
 #include "game/boardgeometry.h"
 #include "view/art/programart.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -214,6 +216,13 @@ int main(int argc, char** argv) {
         written = write(picture.draw(), folder.filePath(picture.name + ".png")) && written;
     }
     written = write(spriteSheet(), folder.filePath("sprites-x4.png")) && written;
+    QFile scalableIcon(folder.filePath("icon.svg"));
+    if (!scalableIcon.open(QIODevice::WriteOnly) || scalableIcon.write(art::ProgramIconSvg()) < 0 ||
+        !scalableIcon.flush()) {
+        std::fprintf(stderr, "pulograd-art: cannot write %s\n",
+                     qPrintable(scalableIcon.fileName()));
+        written = false;
+    }
     for (const int rotation : {0, 90}) {
         const QImage turnedBoard = preview(rotation);
         written =

@@ -1,5 +1,6 @@
 #include "tools/render/positionrender.h"
 
+#include "players/pawnchooser.h"
 #include "view/programpictures.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ constexpr std::uint64_t RenderSeed = 2026;
 } // namespace
 
 PositionRender::PositionRender(const PictureLists& pictures)
-    : game_(board_, window_), board_(view_, pictures, game_.tools, window_) {
+    : game_(board_, window_, MakeComputerPlayer), board_(view_, pictures, game_.tools, window_) {
     board_.drawPictures = DrawPictureLists;
+    game_.SetDieKeys(keys_);
     game_.FormShow(RenderSeed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "tools/headless/headlesswindow.h"
 #include "view/picturelists.h"
@@ -23,11 +24,13 @@ class PositionRender {
     QImage Render(double scale);
 
     SpriteBoardView& Board() { return board_; }
+    SpriteView& View() { return view_; }
     Game& game() { return game_; }
 
   private:
     SpriteView view_;
     HeadlessWindow window_;
+    QtDieKeys keys_;
     Game game_;
     SpriteBoardView board_;
 };

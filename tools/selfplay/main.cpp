@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n"
-    "                         [--level C=easy|normal|strong]...\n";
+    "                         [--level C=easy|normal|strong|strong-old]...\n";
 
 // "C=LEVEL": a colour 1-4 and the level it plays at.
 bool ParseLevel(std::string_view value, pulograd::SelfPlayOptions& options) {
@@ -25,12 +25,22 @@ bool ParseLevel(std::string_view value, pulograd::SelfPlayOptions& options) {
         return false;
     }
     const std::optional<long long> colour = pulograd::NumberArgument(value.substr(0, equals), 1, 4);
-    const std::optional<pulograd::ComputerLevel> level =
-        pulograd::ComputerLevelNamed(value.substr(equals + 1));
-    if (!colour || !level) {
+    if (!colour) {
         return false;
     }
-    options.levels[static_cast<std::size_t>(*colour)] = *level;
+    const auto seat = static_cast<std::size_t>(*colour);
+    const std::string_view name = value.substr(equals + 1);
+    if (name == "strong-old") {
+        options.levels[seat] = pulograd::ComputerLevel::Strong;
+        options.previousStrong[seat] = true;
+        return true;
+    }
+    const std::optional<pulograd::ComputerLevel> level = pulograd::ComputerLevelNamed(name);
+    if (!level) {
+        return false;
+    }
+    options.levels[seat] = *level;
+    options.previousStrong[seat] = false;
     return true;
 }
 
@@ -79,6 +89,15 @@ int main(int argc, char** argv) {
     const pulograd::SelfPlayResult result = pulograd::RunSelfPlay(*options, std::cout, std::cerr);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (std::size_t seat = 1; seat <= 4; ++seat) {
+        if (!result.playing[seat]) {
+            continue;
+        }
+        const pulograd::ShareInterval share =
+            pulograd::FirstPlaceShare(result.firsts[seat], result.games);
+        std::cout << std::fixed << std::setprecision(1) << "first " << seat << ' ' << share.percent
+                  << " % [" << share.low << ", " << share.high << "]\n";
+    }
     std::cout << std::fixed << std::setprecision(3) << "games=" << result.games
               << " moves=" << result.moves << " throws=" << result.throws << " won=" << result.won
               << " lost=" << result.lost << " seconds=" << seconds << std::setprecision(1)

@@ -1,12 +1,16 @@
 #include "tools/selfplay/selfplay.h"
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "players/pawnchooser.h"
+#include "players/previousstrongplayer.h"
 #include "tools/headless/headlesswindow.h"
 #include "tools/headless/invariants.h"
 #include "tools/headless/nullboardview.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -97,6 +101,18 @@ class SelfPlayObserver : public GameObserver {
         }
     }
 
+    void DiceCommitted(const std::string& fingerprint) override {
+        if (options_.trace) {
+            out_ << "commit " << fingerprint << '\n';
+        }
+    }
+
+    void DiceRevealed(const std::string& seed) override {
+        if (options_.trace) {
+            out_ << "seed " << seed << '\n';
+        }
+    }
+
   private:
     const Game& game_;
     const SelfPlayOptions& options_;
@@ -105,6 +121,15 @@ class SelfPlayObserver : public GameObserver {
     std::ostream& errors_;
     std::int64_t gameNumber_ = 0;
     std::int64_t movesInGame_ = 0;
+};
+
+// The strong level as it first played, to measure today's against.
+class PreviousStrongPlayer : public PawnChooser {
+  public:
+    std::int32_t ChoosePawn(const Tools& tools, PlayerColour colour,
+                            std::int32_t die) const override {
+        return ChoosePreviousStrongPawn(tools, colour, die);
+    }
 };
 
 // The human's seat: a click on the board to throw, a press on the pawn its level picks.
@@ -139,14 +164,23 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     NullBoardView view;
     HeadlessWindow window;
     window.checkedPlayers = options.players;
-    Game game(view, window);
+    // Before the game, which keeps it for the colours it plays.
+    const PreviousStrongPlayer previousStrong;
+    Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
-        game.SetComputerLevel(colour, options.levels[static_cast<std::size_t>(colour)]);
+        const auto seat = static_cast<std::size_t>(colour);
+        game.SetComputerLevel(colour, options.levels[seat]);
+        game.SetComputerPlayer(colour, options.previousStrong[seat] ? &previousStrong : nullptr);
     }
-    const std::unique_ptr<PawnChooser> human =
+    const std::unique_ptr<PawnChooser> level =
         MakeComputerPlayer(options.levels[static_cast<std::size_t>(options.human)]);
+    const PawnChooser& human = options.previousStrong[static_cast<std::size_t>(options.human)]
+                                   ? static_cast<const PawnChooser&>(previousStrong)
+                                   : *level;
     game.FormShow(options.seed);
 
     const auto corner = CornerPoints[static_cast<std::size_t>(options.human)];
@@ -161,8 +195,11 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
         }
         observer.StartGame(number);
         game.ImageMouseDown(false, corner[0], corner[1]);
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+            result.playing[static_cast<std::size_t>(colour)] = game.tools.Status(colour) != -1;
+        }
         while (!game.GameOver && !result.failed) {
-            if (!PlayHumanTurn(game, *human, observer)) {
+            if (!PlayHumanTurn(game, human, observer)) {
                 break;
             }
             if (observer.RanAway()) {
@@ -175,6 +212,19 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
         ++result.games;
     }
     return result;
+}
+
+ShareInterval FirstPlaceShare(std::int64_t firsts, std::int64_t games) {
+    if (games <= 0) {
+        return {};
+    }
+    constexpr double z = 1.959963984540054;
+    const auto n = static_cast<double>(games);
+    const double share = static_cast<double>(firsts) / n;
+    const double spread = z * z / n;
+    const double centre = (share + spread / 2) / (1 + spread);
+    const double half = z * std::sqrt(share * (1 - share) / n + spread / (4 * n)) / (1 + spread);
+    return {100 * share, 100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half)};
 }
 
 } // namespace pulograd

@@ -18,6 +18,9 @@ struct SelfPlayOptions {
     std::array<ComputerLevel, 5> levels{ComputerLevel::Normal, ComputerLevel::Normal,
                                         ComputerLevel::Normal, ComputerLevel::Normal,
                                         ComputerLevel::Normal};
+    // Per colour 1-4 (entry 0 unused): played by the strong level as it first played instead of
+    // its level, to measure today's strong level against.
+    std::array<bool, 5> previousStrong{};
 };
 
 struct SelfPlayResult {
@@ -28,8 +31,19 @@ struct SelfPlayResult {
     std::int64_t lost = 0;
     // Per colour 1-4 (entry 0 unused), the games it finished first.
     std::array<std::int64_t, 5> firsts{};
+    // Per colour 1-4 (entry 0 unused), whether it took part in the games.
+    std::array<bool, 5> playing{};
     bool failed = false;
 };
+
+// A share of games with its 95 % confidence interval (Wilson's score interval, which stays inside
+// 0 to 1 and holds for shares near either end), all in per cent.
+struct ShareInterval {
+    double percent = 0;
+    double low = 0;
+    double high = 0;
+};
+ShareInterval FirstPlaceShare(std::int64_t firsts, std::int64_t games);
 
 // Plays whole games through the real turn chain, the human's seat by its input handlers with the
 // pick of its colour's level, checking the table after every move. Trace lines go to `out`, broken

@@ -3,6 +3,7 @@
 // prints every line the chat window would show. A guest may leave the table after some of its
 // moves and sit down again later under the same name.
 
+#include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/thrownumber.h"
@@ -255,7 +256,7 @@ void LeaveAndComeBack(const Options& options, TNetwork& session, Game& game, boo
     }
     QTimer::singleShot(options.comeBackAfter * 1000, [&game, &away, &sitDown] {
         // No local game is played while away: the seat gives up its colour as it goes.
-        game.HumanColour = NoColour;
+        game.SetLocalColour(NoColour);
         std::cout << "coming back" << std::endl;
         if (!sitDown()) {
             QCoreApplication::exit(1);
@@ -279,7 +280,9 @@ int main(int argc, char** argv) {
     NullBoardView view;
     HeadlessWindow window;
     window.onEvents = [] { QCoreApplication::processEvents(); };
-    Game game(view, window);
+    Game game(view, window, MakeComputerPlayer);
+    QtDieKeys keys(options.seed);
+    game.SetDieKeys(keys);
     TableTrace trace(game, std::cout);
     if (options.trace) {
         game.SetObserver(&trace);
@@ -296,6 +299,9 @@ int main(int argc, char** argv) {
     bool away = false;
     std::int32_t ownMoves = 0;
     const auto sitDown = [&] {
+        if (session) {
+            session->HandBack();
+        }
         session = std::make_unique<TNetwork>(game, ui);
         session->SetMoveSeconds(options.moveSeconds);
         // Every move the host's computer makes for a person whose time ran out, and how late.
@@ -361,15 +367,12 @@ int main(int argc, char** argv) {
     std::int32_t triedStaleFor = 0;
     const auto play = [&] {
         const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
-        if (!silent && !thinking() && session->NetworkMode() != 0 && IsColour(game.HumanColour) &&
-            session->GameStatus() == game.HumanColour && session->PlayerStatus() == 1 &&
-            !session->Busy() && !game.GameOver) {
+        if (!silent && !thinking() && game.LocalSeatMustMove() && !session->Busy()) {
             if (options.hostile && session->ThrowNumber() != triedStaleFor) {
                 triedStaleFor = session->ThrowNumber();
                 tryStaleRequests();
             }
-            game.PawnMouseDown(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue),
-                               true);
+            game.PickPawn(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue));
         }
     };
     ui.OnMoveDue = [&] {
@@ -430,12 +433,17 @@ int main(int argc, char** argv) {
         if (!sinceEnd.isValid()) {
             sinceEnd.start();
         }
+        // A guest stays for the host's secret, to check the game's throws, a while at most.
+        if (session->AwaitsDiceSecret() && sinceEnd.elapsed() <= LeaveWaitMs) {
+            return;
+        }
         if (!options.host || session->Users().UserCount <= 1 || sinceEnd.elapsed() > LeaveWaitMs) {
             QCoreApplication::exit(0);
         }
     });
     watch.start(10);
     const int code = application.exec();
+    session->HandBack();
     std::cout.flush();
     return ended || ui.failed ? 1 : code;
 }

@@ -116,11 +116,20 @@ void blur(QImage& coverage, int radius) {
 
 QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, int radius,
                   QPointF offset, double resolution) {
-    // Only the shape's surroundings are blurred: three passes spread it by 3 * radius.
+    return softShadow(size, QList<QPainterPath>{shape}, colour, radius, offset, resolution);
+}
+
+QImage softShadow(QSize size, const QList<QPainterPath>& shapes, const QColor& colour, int radius,
+                  QPointF offset, double resolution) {
+    QRectF bounds;
+    for (const QPainterPath& shape : shapes) {
+        bounds |= shape.boundingRect();
+    }
+    // Only the shapes' surroundings are blurred: three passes spread them by 3 * radius.
     const int reach = 3 * radius + 2;
-    const QRectF within = QRectF(shape.boundingRect().translated(offset).toAlignedRect().adjusted(
-                                     -reach, -reach, reach, reach))
-                              .intersected(QRectF(QPointF(0, 0), size));
+    const QRectF within =
+        QRectF(bounds.translated(offset).toAlignedRect().adjusted(-reach, -reach, reach, reach))
+            .intersected(QRectF(QPointF(0, 0), size));
     QImage shadow = canvas(size.width(), size.height(), Qt::transparent, resolution);
     // The same area in device pixels.
     const QRect area =
@@ -136,7 +145,9 @@ QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, i
     painter.translate(-QPointF(area.topLeft()));
     painter.scale(resolution, resolution);
     painter.translate(offset);
-    painter.fillPath(shape, Qt::black);
+    for (const QPainterPath& shape : shapes) {
+        painter.fillPath(shape, Qt::black);
+    }
     painter.end();
     blur(coverage, static_cast<int>(std::lround(radius * resolution)));
     const QRgb tint = colour.rgba();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -33,6 +34,10 @@ void blur(QImage& coverage, int radius);
 // A soft shadow of a shape: the shape filled with the colour, moved and blurred, on a canvas of
 // `size` picture pixels at the resolution; the blur's radius is in picture pixels too.
 QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, int radius,
+                  QPointF offset = {}, double resolution = 1.0);
+// The soft shadow of several shapes together, as of the one shape that joins them, without the
+// cost of joining their outlines.
+QImage softShadow(QSize size, const QList<QPainterPath>& shapes, const QColor& colour, int radius,
                   QPointF offset = {}, double resolution = 1.0);
 
 // Makes every pixel fully opaque or fully clear: pixels covered at least by the threshold

@@ -8,7 +8,9 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace pulograd::art {
@@ -294,37 +296,46 @@ void drawLines(QPainter& painter, int seat) {
     painter.drawPolygon(homeTriangle());
 }
 
-} // namespace
-
-QImage BoardPicture(double resolution) {
-    static const std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2),
-                                                   seatLayout(3)};
-    static const std::array<QPainterPath, 4> yards{
+// The board's shapes, the same at every resolution.
+struct BoardShapes {
+    std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2), seatLayout(3)};
+    std::array<QPainterPath, 4> yards{
         yardStar(layouts[0].yardMiddle), yardStar(layouts[1].yardMiddle),
         yardStar(layouts[2].yardMiddle), yardStar(layouts[3].yardMiddle)};
-    static const QPainterPath cross = crossOutline();
-    QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground), resolution);
-    QPainter painter(&board);
-    prepare(painter);
-    painter.setPen(QPen(QColor(FrameLine), 1.0));
-    painter.drawRoundedRect(QRectF(2.5, 2.5, BoardSize - 5.0, BoardSize - 5.0), 6.0, 6.0);
-    painter.setPen(Qt::NoPen);
+    QPainterPath cross = crossOutline();
+};
 
-    QPainterPath raised = cross;
-    for (int seat = 0; seat < 4; ++seat) {
-        QTransform turn;
-        turn.translate(Middle, Middle);
-        turn.rotate(-90.0 * seat);
-        turn.translate(-Middle, -Middle);
-        raised.addPath(turn.map(yards[static_cast<std::size_t>(seat)]));
-    }
-    painter.drawImage(
-        0, 0,
-        softShadow({BoardSize, BoardSize}, raised, QColor(60, 30, 0, 110), 3, {}, resolution));
+const BoardShapes& boardShapes() {
+    static const BoardShapes shapes;
+    return shapes;
+}
 
+// The shadow of the cross and the yards. It is soft enough to be blurred once, at the board's
+// own size, and stretched: a blur over every device pixel of a large, dense board would cost more
+// than the rest of the board. The first call starts it in a worker thread.
+std::shared_future<QImage> raisedShadow() {
+    static const std::shared_future<QImage> shadow =
+        std::async(std::launch::async, [] {
+            const BoardShapes& shapes = boardShapes();
+            QPainterPath raised = shapes.cross;
+            for (int seat = 0; seat < 4; ++seat) {
+                QTransform turn;
+                turn.translate(Middle, Middle);
+                turn.rotate(-90.0 * seat);
+                turn.translate(-Middle, -Middle);
+                raised.addPath(turn.map(shapes.yards[static_cast<std::size_t>(seat)]));
+            }
+            return softShadow({BoardSize, BoardSize}, raised, QColor(60, 30, 0, 110), 3, {});
+        }).share();
+    return shadow;
+}
+
+// Everything that lies over the shadow: the seats, their lines, the centre and the cross.
+void drawRaisedParts(QPainter& painter) {
+    const BoardShapes& shapes = boardShapes();
     for (int seat = 0; seat < 4; ++seat) {
         const auto s = static_cast<std::size_t>(seat);
-        drawSeat(painter, layouts[s], yards[s], seat);
+        drawSeat(painter, shapes.layouts[s], shapes.yards[s], seat);
     }
     for (int seat = 0; seat < 4; ++seat) {
         drawLines(painter, seat);
@@ -338,7 +349,37 @@ QImage BoardPicture(double resolution) {
     painter.drawEllipse(QPointF(Middle, Middle), 6.0, 6.0);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(Ink), 3.0));
-    painter.drawPath(cross);
+    painter.drawPath(shapes.cross);
+}
+
+} // namespace
+
+QImage BoardPicture(double resolution) {
+    const std::shared_future<QImage> shadow = raisedShadow();
+    QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground), resolution);
+    QPainter painter(&board);
+    prepare(painter);
+    painter.setPen(QPen(QColor(FrameLine), 1.0));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, BoardSize - 5.0, BoardSize - 5.0), 6.0, 6.0);
+    painter.setPen(Qt::NoPen);
+    const QRectF whole(0, 0, BoardSize, BoardSize);
+    if (shadow.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        painter.drawImage(whole, shadow.get());
+        drawRaisedParts(painter);
+        painter.end();
+        return board;
+    }
+    // The first board, the title's, is drawn while its shadow is being blurred: what lies over
+    // the shadow is drawn on a layer of its own meanwhile and laid over it.
+    QImage raised = canvas(BoardSize, BoardSize, Qt::transparent, resolution);
+    {
+        QPainter top(&raised);
+        prepare(top);
+        drawRaisedParts(top);
+    }
+    painter.drawImage(whole, shadow.get());
+    painter.drawImage(whole, raised);
+    painter.end();
     return board;
 }
 

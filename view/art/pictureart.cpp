@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numbers>
 
 namespace pulograd::art {
@@ -45,7 +46,9 @@ QPainterPath lettering(const QString& text, double pixelSize, QPointF centre) {
     return outline.translated(centre - outline.boundingRect().center());
 }
 
-// Lettering with a dark outline, a soft shadow and a fill running from top to bottom.
+// Lettering with a dark outline, a soft shadow and a fill running from top to bottom. The outline
+// is filled as a band round the letters and the fill drawn over it: joining the band and the
+// letters into one outline would cost more than the rest of the picture.
 void drawLettering(QPainter& painter, const QPainterPath& text, const QColor& top,
                    const QColor& bottom, const QColor& edge, double edgeWidth) {
     if (text.isEmpty()) {
@@ -54,11 +57,11 @@ void drawLettering(QPainter& painter, const QPainterPath& text, const QColor& to
     QPainterPathStroker stroker;
     stroker.setWidth(edgeWidth);
     stroker.setJoinStyle(Qt::RoundJoin);
-    const QPainterPath outlined = stroker.createStroke(text).united(text);
+    const QPainterPath band = stroker.createStroke(text);
     painter.drawImage(0, 0,
-                      softShadow({PictureSize, PictureSize}, outlined, QColor(40, 20, 5, 120), 2,
-                                 QPointF(0.0, 3.0), resolutionOf(painter)));
-    painter.fillPath(outlined, edge);
+                      softShadow({PictureSize, PictureSize}, {band, text}, QColor(40, 20, 5, 120),
+                                 2, QPointF(0.0, 3.0), resolutionOf(painter)));
+    painter.fillPath(band, edge);
     const QRectF box = text.boundingRect();
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     fill.setColorAt(0.0, top);
@@ -185,14 +188,20 @@ void drawMedal(QPainter& painter, QPointF centre, double radius) {
     painter.fillPath(placed, ink);
 }
 
-} // namespace
-
-QImage TitlePicture(double resolution) {
+// The title's parts, each on a canvas of its own; they overlap only where one lies wholly over
+// the other, so laid over each other in this order they give the picture drawn in one go.
+QImage titleBackdrop(double resolution) {
     QImage picture = canvas(PictureSize, PictureSize, QColor(BoardBackground), resolution);
     QPainter painter(&picture);
     prepare(painter);
     drawBoardBackdrop(painter, 60);
+    return picture;
+}
 
+QImage titleBannerPawnsAndDice(double resolution) {
+    QImage picture = canvas(PictureSize, PictureSize, Qt::transparent, resolution);
+    QPainter painter(&picture);
+    prepare(painter);
     const QRectF banner(18.0, 132.0, 364.0, 118.0);
     QPainterPath band;
     band.addRoundedRect(banner, 20.0, 20.0);
@@ -209,16 +218,44 @@ QImage TitlePicture(double resolution) {
     painter.setPen(QPen(QColor(238, 190, 90, 150), 1.0));
     painter.drawRoundedRect(banner.adjusted(6.0, 6.0, -6.0, -6.0), 15.0, 15.0);
 
-    drawLettering(painter, lettering(QStringLiteral("Пулоград"), 64.0, {200.0, 180.0}),
-                  QColor(255, 250, 232), QColor(250, 214, 150), QColor(58, 14, 8), 6.0);
-    drawLettering(painter, lettering(QStringLiteral("надбягване с пулове"), 17.0, {200.0, 230.0}),
-                  QColor(250, 222, 160), QColor(236, 190, 110), QColor(70, 18, 10), 3.0);
-
     for (int colour = 1; colour <= 4; ++colour) {
         drawPawnWithShadow(painter, {110.0 + 60.0 * (colour - 1), 318.0}, 21.0, colour);
     }
     drawTiltedDie(painter, {326.0, 72.0}, 44.0, 18.0, 6);
     drawTiltedDie(painter, {274.0, 84.0}, 36.0, -14.0, 3);
+    return picture;
+}
+
+// The name or the line beneath it.
+QImage titleLettering(double resolution, bool name) {
+    QImage picture = canvas(PictureSize, PictureSize, Qt::transparent, resolution);
+    QPainter painter(&picture);
+    prepare(painter);
+    if (name) {
+        drawLettering(painter, lettering(QStringLiteral("Пулоград"), 64.0, {200.0, 180.0}),
+                      QColor(255, 250, 232), QColor(250, 214, 150), QColor(58, 14, 8), 6.0);
+    } else {
+        drawLettering(painter,
+                      lettering(QStringLiteral("надбягване с пулове"), 17.0, {200.0, 230.0}),
+                      QColor(250, 222, 160), QColor(236, 190, 110), QColor(70, 18, 10), 3.0);
+    }
+    return picture;
+}
+
+} // namespace
+
+QImage TitlePicture(double resolution) {
+    // The title is the first thing the program shows, so its parts are drawn at once, in worker
+    // threads, and laid over each other in the order they would be drawn in.
+    std::future<QImage> backdrop = std::async(std::launch::async, titleBackdrop, resolution);
+    std::future<QImage> name = std::async(std::launch::async, titleLettering, resolution, true);
+    std::future<QImage> line = std::async(std::launch::async, titleLettering, resolution, false);
+    const QImage front = titleBannerPawnsAndDice(resolution);
+    QImage picture = backdrop.get();
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, front);
+    painter.drawImage(0, 0, name.get());
+    painter.drawImage(0, 0, line.get());
     return picture;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <array>
 
@@ -42,6 +43,8 @@ QImage WinPicture(double resolution = 1.0);
 QImage OtherEndingPicture(double resolution = 1.0);
 // `size` by `size` with alpha: the window's and the desktop menu's icon.
 QImage ProgramIcon(int size);
+// The same icon as a scalable SVG document, for the icon theme's scalable size.
+QByteArray ProgramIconSvg();
 // The icon sizes the desktop's icon theme is given.
 inline constexpr std::array<int, 6> IconSizes{16, 32, 48, 64, 128, 256};
 

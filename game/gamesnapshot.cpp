@@ -1,4 +1,4 @@
-#include "saves/gamesnapshot.h"
+#include "game/gamesnapshot.h"
 
 #include "game/colours.h"
 

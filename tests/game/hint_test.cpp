@@ -91,7 +91,7 @@ TEST_F(HintTest, DoesNothingWhereThereIsNoChoiceToHelpWith) {
          [this] {
              PutChoiceWhereTheLevelsPart();
              SetMove(Green, 4);
-             game.TurnPhase = 0;
+             game.PutPhase(0);
          }},
         {"one pawn can move",
          [this] {
@@ -114,21 +114,21 @@ TEST_F(HintTest, DoesNothingWhereThereIsNoChoiceToHelpWith) {
          [this] {
              PutChoiceWhereTheLevelsPart();
              SetMove(Green, 4);
-             game.Paused = true;
+             game.PutPaused(true);
          }},
         {"game over",
          [this] {
              PutChoiceWhereTheLevelsPart();
              SetMove(Green, 4);
-             game.GameOver = true;
+             game.PutGameOver(true);
          }},
     };
     const Tools start = game.tools;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        game.tools = start;
-        game.Paused = false;
-        game.GameOver = false;
+        game.PutTables(start);
+        game.PutPaused(false);
+        game.PutGameOver(false);
         c.arrange();
         game.miHintClick();
         EXPECT_TRUE(view.log.empty());

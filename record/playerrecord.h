@@ -19,6 +19,8 @@ struct RecordTable {
     std::int64_t winRun = 0;
     // How often the player's own die showed 1 to 6 in these games.
     std::array<std::int64_t, 6> faces{};
+    // How often the computer's colours' die showed 1 to 6 in these games.
+    std::array<std::int64_t, 6> computerFaces{};
 
     bool operator==(const RecordTable&) const = default;
 };
@@ -47,16 +49,21 @@ class PlayerRecord {
     // and the die showed `faces`. False, and nothing counted, for a game that cannot be or a
     // table that is full.
     bool AddGame(std::int32_t colours, ComputerLevel level, std::int32_t place,
-                 const std::array<std::int64_t, 6>& faces);
+                 const std::array<std::int64_t, 6>& faces,
+                 const std::array<std::int64_t, 6>& computerFaces = {});
 
     std::int64_t Games() const;
     bool Empty() const { return Games() == 0; }
     // The faces of every table together.
     std::array<std::int64_t, 6> Faces() const;
+    std::array<std::int64_t, 6> ComputerFaces() const;
 
     bool operator==(const PlayerRecord&) const = default;
 
   private:
+    // The faces of one kind, of every table together.
+    std::array<std::int64_t, 6> Sum(std::array<std::int64_t, 6> RecordTable::*faces) const;
+
     std::array<std::array<RecordTable, ComputerLevelCount>, 3> tables_{};
 };
 

@@ -1,4 +1,4 @@
-#include "app/playerrecord.h"
+#include "record/playerrecord.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,13 +32,18 @@ bool IsPossibleTable(const RecordTable& table, std::int32_t colours) {
         }
         placed += count;
     }
-    const bool noThrows = std::all_of(table.faces.begin(), table.faces.end(),
-                                      [](std::int64_t count) { return count == 0; });
+    const auto none = [](const std::array<std::int64_t, 6>& faces) {
+        return std::all_of(faces.begin(), faces.end(),
+                           [](std::int64_t count) { return count == 0; });
+    };
+    const auto within = [](const std::array<std::int64_t, 6>& faces) {
+        return std::all_of(faces.begin(), faces.end(),
+                           [](std::int64_t count) { return Within(count, MostRecordThrows); });
+    };
     return placed == table.games && Within(table.longestWinRun, table.places[0]) &&
-           Within(table.winRun, table.longestWinRun) &&
-           std::all_of(table.faces.begin(), table.faces.end(),
-                       [](std::int64_t count) { return Within(count, MostRecordThrows); }) &&
-           (table.games > 0 || noThrows);
+           Within(table.winRun, table.longestWinRun) && within(table.faces) &&
+           within(table.computerFaces) &&
+           (table.games > 0 || (none(table.faces) && none(table.computerFaces)));
 }
 
 RecordTable& PlayerRecord::Table(std::int32_t colours, ComputerLevel level) {
@@ -50,7 +55,8 @@ const RecordTable& PlayerRecord::Table(std::int32_t colours, ComputerLevel level
 }
 
 bool PlayerRecord::AddGame(std::int32_t colours, ComputerLevel level, std::int32_t place,
-                           const std::array<std::int64_t, 6>& faces) {
+                           const std::array<std::int64_t, 6>& faces,
+                           const std::array<std::int64_t, 6>& computerFaces) {
     if (colours < FewestRecordColours || colours > MostRecordColours || place < 1 ||
         place > colours) {
         return false;
@@ -62,6 +68,8 @@ bool PlayerRecord::AddGame(std::int32_t colours, ComputerLevel level, std::int32
     next.longestWinRun = std::max(next.longestWinRun, next.winRun);
     for (std::size_t face = 0; face < faces.size(); ++face) {
         next.faces[face] += std::clamp<std::int64_t>(faces[face], 0, MostRecordThrows);
+        next.computerFaces[face] +=
+            std::clamp<std::int64_t>(computerFaces[face], 0, MostRecordThrows);
     }
     // A full table stays as it is, so that what is written can always be read again.
     if (!IsPossibleTable(next, colours)) {
@@ -82,14 +90,23 @@ std::int64_t PlayerRecord::Games() const {
 }
 
 std::array<std::int64_t, 6> PlayerRecord::Faces() const {
-    std::array<std::int64_t, 6> faces{};
+    return Sum(&RecordTable::faces);
+}
+
+std::array<std::int64_t, 6> PlayerRecord::ComputerFaces() const {
+    return Sum(&RecordTable::computerFaces);
+}
+
+std::array<std::int64_t, 6>
+PlayerRecord::Sum(std::array<std::int64_t, 6> RecordTable::*faces) const {
+    std::array<std::int64_t, 6> sum{};
     for (const auto& levels : tables_) {
         for (const RecordTable& table : levels) {
-            std::transform(faces.begin(), faces.end(), table.faces.begin(), faces.begin(),
+            std::transform(sum.begin(), sum.end(), (table.*faces).begin(), sum.begin(),
                            std::plus<>());
         }
     }
-    return faces;
+    return sum;
 }
 
 } // namespace pulograd

@@ -23,13 +23,13 @@ TEST_F(HumanInputTest, PawnPressesOnlyMoveTheHumansMovablePawnsWhenAMoveIsDue) {
     game.PawnMouseDown(2, false);
     game.PawnMouseDown(5, true);
     EXPECT_FALSE(probe.settled);
-    game.Paused = true;
+    game.PutPaused(true);
     game.PawnMouseDown(2, true);
-    game.Paused = false;
-    game.DieValue = 0;
+    game.PutPaused(false);
+    game.PutDieValue(0);
     game.PawnMouseDown(2, true);
     EXPECT_FALSE(probe.settled);
-    game.DieValue = 3;
+    game.PutDieValue(3);
     game.PawnMouseDown(2, true);
     ASSERT_TRUE(probe.settled);
     EXPECT_EQ(probe.settled->Pawn(Green, 2).square, 13);
@@ -92,8 +92,8 @@ TEST_F(HumanInputTest, SpaceAndClicksDoNothingOffTheHumansTurn) {
     game.ImageClick();
     EXPECT_TRUE(view.Lines("NewDieSprite").empty());
     PickColour(Green);
-    game.ColourToMove = Red;
-    game.TurnPhase = 0;
+    game.PutColourToMove(Red);
+    game.PutPhase(0);
     game.SpacePressed();
     game.ImageClick();
     EXPECT_TRUE(view.Lines("NewDieSprite").empty());

@@ -1,4 +1,4 @@
-#include "saves/gamesnapshot.h"
+#include "game/gamesnapshot.h"
 #include "tests/support/gamefixture.h"
 
 #include <algorithm>
@@ -35,9 +35,8 @@ TEST_F(SnapshotTest, BuildWritesEveryFieldAtItsOffset) {
     PickColour(Yellow, 3);
     Put(Yellow, 2, Track, 17);
     Put(Red, 4, Home, 3);
-    game.tools.Status(Blue) = 2;
-    game.DieFace = 5;
-    game.DieOwner = Red;
+    game.PutStanding(Blue, 2);
+    game.PutDieFace(5, Red);
     GameSnapshot record;
     game.BuildSnapshot(record, 1);
 
@@ -188,8 +187,7 @@ TEST_F(SnapshotTest, ValidationRejectsEveryValueThatCouldLeadOutsideATable) {
 TEST_F(SnapshotTest, ValidationRefusesRecordsThatWouldLeaveABrokenGame) {
     // Green's game of three: green, its partner red and the next colour, blue, play.
     PickColour(Green, 3);
-    game.DieFace = 4;
-    game.DieOwner = Green;
+    game.PutDieFace(4, Green);
     GameSnapshot valid;
     game.BuildSnapshot(valid, 1);
     ASSERT_TRUE(IsValidSnapshot(valid));
@@ -277,8 +275,7 @@ TEST_F(SnapshotTest, AThrowPromptRecordResumesWithTheHumanToThrow) {
     Put(Blue, 1, Track, 5);
     Put(Red, 2, Track, 30);
     Put(Red, 3, Track, 30);
-    game.DieFace = 4;
-    game.DieOwner = Red;
+    game.PutDieFace(4, Red);
     GameSnapshot record;
     game.BuildSnapshot(record, 0);
 
@@ -310,8 +307,8 @@ TEST_F(SnapshotTest, AResumedGameShowsThePlacesOfTheColoursThatFinished) {
     PickColour(Blue);
     PutAllHome(Red);
     PutAllHome(Yellow);
-    game.tools.Status(Red) = 1;
-    game.tools.Status(Yellow) = 2;
+    game.PutStanding(Red, 1);
+    game.PutStanding(Yellow, 2);
     GameSnapshot record;
     game.BuildSnapshot(record, 0);
 
@@ -372,8 +369,7 @@ TEST_F(SnapshotTest, ARecordAfterASixWithEveryPawnInTheYardLeavesTheHumanToMove)
 
 TEST_F(SnapshotTest, ARecordWhoseThrowCannotBeUsedPassesTheTurnOn) {
     PickColour(Green);
-    game.DieFace = 3;
-    game.DieOwner = Green;
+    game.PutDieFace(3, Green);
     GameSnapshot record;
     game.BuildSnapshot(record, 1);
     probe.events.clear();
@@ -383,7 +379,7 @@ TEST_F(SnapshotTest, ARecordWhoseThrowCannotBeUsedPassesTheTurnOn) {
     EXPECT_EQ(game.ColourToMove, Green);
 
     // A six that cannot be used gives the human another throw.
-    game.DieFace = 6;
+    game.PutDieFace(6, game.DieOwner);
     for (std::int32_t number = 1; number <= 4; ++number) {
         Put(Green, number, Home, number);
     }

@@ -1,0 +1,44 @@
+#include "game/turnrules.h"
+
+#include "game/moverules.h"
+
+#include <algorithm>
+
+namespace pulograd {
+
+AfterThrow WhatFollowsThrow(const Tools& tools, PlayerColour colour, std::int32_t die) {
+    if (AnyPawnCanMove(tools, colour, die)) {
+        return AfterThrow::MoveDue;
+    }
+    return die == 6 ? AfterThrow::ThrowAgain : AfterThrow::NextColour;
+}
+
+bool ThrowsAgain(const Tools& tools, PlayerColour colour, bool entered, std::int32_t thrown) {
+    return (entered || thrown == 6) && tools.Status(colour) == 0;
+}
+
+PlayerColour NextPlayingColour(const Tools& tools, PlayerColour colour, PlayerColour neverPassed) {
+    PlayerColour next = NextColour(colour);
+    for (std::int32_t step = 0; step < 4; ++step, next = NextColour(next)) {
+        if (tools.Status(next) == 0 || next == neverPassed) {
+            return next;
+        }
+    }
+    return colour;
+}
+
+bool GameDecided(const Tools& tools, const std::array<bool, 5>& heldByPerson) {
+    std::int32_t best = 0;
+    std::int32_t held = 0;
+    std::int32_t heldFinished = 0;
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        best = std::max(best, tools.Status(colour));
+        if (heldByPerson[static_cast<std::size_t>(colour)]) {
+            ++held;
+            heldFinished += tools.Status(colour) > 0;
+        }
+    }
+    return best >= 3 || (held > 0 && heldFinished == held);
+}
+
+} // namespace pulograd

@@ -1,0 +1,2 @@
+// Must not compile: the game sees nothing of the main window's room.
+#include "app/recordkeeper.h"
