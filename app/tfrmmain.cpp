@@ -8,6 +8,7 @@
 #include "app/levelsetting.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
+#include "net/session/tnetwork.h"
 #include "players/levels.h"
 #include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
@@ -289,6 +290,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // At a table the player is asked first, and "Не" keeps the table, the game and every window
+    // as they were; the boss key leaves at once.
+    if (!bossKeyPressed_ && table_.Session() && !table_.Session()->ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
     game_.Close();
     tDelay_.stop();
     for (QEventLoop* wait : waits_) {
@@ -521,6 +528,7 @@ void TfrmMain::BossKey() {
     if (!table_.Session()) {
         files_.WriteAutosave();
     }
+    bossKeyPressed_ = true;
     close();
 }
 

@@ -309,9 +309,13 @@ void TNetwork::SendChatLine(const QString& text) {
 }
 
 void TNetwork::ChatClose() {
-    if (mode_ != 0 && ui_.Ask(LeaveQuestion)) {
+    if (mode_ != 0 && ConfirmLeave()) {
         End(QString());
     }
+}
+
+bool TNetwork::ConfirmLeave() {
+    return mode_ == 0 || ui_.Ask(LeaveQuestion);
 }
 
 // The guest's side.

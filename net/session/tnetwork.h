@@ -135,6 +135,8 @@ class TNetwork : public NetworkTable {
     void NewGameClick();
     // Asks whether the player leaves the table, and ends the session on Yes.
     void ChatClose();
+    // Asks whether the player leaves the table; true at once when there is no table.
+    bool ConfirmLeave();
 
     // The host's side of the links, handed to its door: a connection was accepted, its bytes
     // arrived, it is gone (closed by its peer or failed).
