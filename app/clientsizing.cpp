@@ -15,10 +15,9 @@ std::int32_t PointsAt(float scale, std::int32_t points) {
 
 } // namespace
 
-ClientSizing SizeClientArea(std::int32_t width, std::int32_t height, bool resizeAllowed,
-                            std::int32_t colourToMove) {
+ClientSizing SizeClientArea(std::int32_t width, std::int32_t height, bool resizeAllowed) {
     ClientSizing sizing;
-    if (!resizeAllowed || colourToMove == 0) {
+    if (!resizeAllowed) {
         return sizing;
     }
     const std::int32_t side = std::max(1, std::min(width, height));

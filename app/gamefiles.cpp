@@ -5,11 +5,26 @@
 #include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
 
+#include <unistd.h>
+
 namespace pulograd {
 
-GameFiles::GameFiles(Game& game, GameWindow& window, std::string temporaryDirectory)
-    : game_(game), window_(window),
-      autosavePath_(EnsureTrailingBackslash(std::move(temporaryDirectory)) + AutosaveFileName) {}
+namespace {
+
+// An interrupted write is older than this; a younger file may be another copy's write under way.
+constexpr std::int64_t LeftoverAgeSeconds = 60;
+
+} // namespace
+
+GameFiles::GameFiles(Game& game, GameWindow& window, std::string autosaveDirectory,
+                     std::string oldAutosaveDirectory)
+    : ownedByPlayer([](std::uint32_t owner) { return owner == ::geteuid(); }), game_(game),
+      window_(window), autosaveDirectory_(EnsureTrailingBackslash(std::move(autosaveDirectory))),
+      autosavePath_(autosaveDirectory_ + AutosaveFileName),
+      oldAutosavePath_(oldAutosaveDirectory.empty()
+                           ? std::string()
+                           : EnsureTrailingBackslash(std::move(oldAutosaveDirectory)) +
+                                 AutosaveFileName) {}
 
 void GameFiles::miSaveClick() {
     // A new game or a load brings the command back to a finished game.
@@ -57,9 +72,11 @@ void GameFiles::WriteAutosave() {
         DeleteAutosave();
         return;
     }
-    if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty()) {
+    if (game_.ColourToMove == NoColour || game_.CurrentSnapshot.Empty() ||
+        !MakePrivateDirectory(autosaveDirectory_)) {
         return;
     }
+    RemoveWriteLeftovers(autosavePath_, LeftoverAgeSeconds);
     if (WriteSnapshotFileAtomically(autosavePath_, game_.CurrentSnapshot)) {
         WriteKeptDice(KeptDiceFileFor(autosavePath_), game_.Dice.Kept());
     }
@@ -75,15 +92,39 @@ void GameFiles::RestoreAutosave() {
     const std::string dicePath = KeptDiceFileFor(autosavePath_);
     const std::optional<KeptDice> dice = ReadKeptDice(dicePath, game_.Dice.Keys());
     DeleteRegularFile(dicePath);
-    if (!read || !IsValidSnapshot(record)) {
+    GameSnapshot old;
+    const bool oldRead = TakeUpOldAutosave(old);
+    const bool useOld = !(read && IsValidSnapshot(record));
+    if (useOld && !(oldRead && IsValidSnapshot(old))) {
         return;
     }
-    game_.Load(record, dice ? &*dice : nullptr);
+    if (keptGameResuming) {
+        keptGameResuming();
+    }
+    // An older version kept no die beside its game.
+    game_.Load(useOld ? old : record, !useOld && dice ? &*dice : nullptr);
+}
+
+bool GameFiles::TakeUpOldAutosave(GameSnapshot& record) {
+    if (oldAutosavePath_.empty()) {
+        return false;
+    }
+    // The old folder is shared by every user of the machine: a file under the name that another
+    // user owns is neither read nor touched.
+    std::uint32_t owner = 0;
+    if (!ReadSnapshotFile(oldAutosavePath_, record, false, &owner) || !ownedByPlayer ||
+        !ownedByPlayer(owner)) {
+        return false;
+    }
+    DeleteRegularFile(oldAutosavePath_);
+    return true;
 }
 
 void GameFiles::DeleteAutosave() {
     DeleteRegularFile(autosavePath_);
     DeleteRegularFile(KeptDiceFileFor(autosavePath_));
+    GameSnapshot old;
+    TakeUpOldAutosave(old);
 }
 
 } // namespace pulograd

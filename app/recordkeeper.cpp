@@ -1,13 +1,24 @@
 #include "app/recordkeeper.h"
 
 #include "app/recordfile.h"
+#include "saves/snapshotfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <utility>
 
 namespace pulograd {
+
+namespace {
+
+// A game is counted in milliseconds; a lock older than this was left by a copy that died.
+constexpr int LockStaleAfter = 30000;
+constexpr int LockWait = 10000;
+
+} // namespace
 
 RecordKeeper::RecordKeeper(Game& game, QString path, ComputerLevel level)
     : game_(game), path_(std::move(path)), level_(level) {
@@ -68,10 +79,31 @@ bool RecordKeeper::Write(const PlayerRecord& record) {
     return true;
 }
 
-bool RecordKeeper::Clear() {
+bool RecordKeeper::Change(const std::function<bool(PlayerRecord&)>& change) {
+    // Two copies of the program finishing games at once each read, change and write the file:
+    // under the lock neither writes over the other's game.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    lock.setStaleLockTime(LockStaleAfter);
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (!lock.tryLock(LockWait)) {
+        if (tell) {
+            tell(QStringLiteral("Резултатите ти не можаха да се запишат в „%1“: друго копие на "
+                                "играта не пуска файла.")
+                     .arg(QDir::toNativeSeparators(path_)));
+        }
+        return false;
+    }
+    RemoveWriteLeftovers(QFile::encodeName(path_).toStdString(), 0);
     PlayerRecord record;
-    // A file that cannot be read is not written over here either: it may hold the record still.
-    return ReadInto(record) && Write(PlayerRecord{});
+    // A file that cannot be read is not written over: it may hold the record still.
+    return ReadInto(record) && change(record) && Write(record);
+}
+
+bool RecordKeeper::Clear() {
+    return Change([](PlayerRecord& record) {
+        record = PlayerRecord{};
+        return true;
+    });
 }
 
 void RecordKeeper::SetComputerLevel(ComputerLevel level) {
@@ -89,7 +121,9 @@ void RecordKeeper::GameStarted() {
 }
 
 void RecordKeeper::PositionRestored() {
-    counting_ = false;
+    // The kept game goes on counting as the game that began at the colour's pick just before.
+    counting_ = counting_ && resuming_;
+    resuming_ = false;
 }
 
 void RecordKeeper::DieSettled(PlayerColour colour, std::int32_t value) {
@@ -116,10 +150,9 @@ void RecordKeeper::GameEnded(bool /*won*/) {
     counting_ = false;
     // The game ends without the player's place only when every other colour has finished.
     const std::int32_t place = place_ > 0 ? place_ : colours_;
-    PlayerRecord record;
-    if (ReadInto(record) && record.AddGame(colours_, easiest_, place, faces_, computerFaces_)) {
-        Write(record);
-    }
+    Change([&](PlayerRecord& record) {
+        return record.AddGame(colours_, easiest_, place, faces_, computerFaces_);
+    });
 }
 
 } // namespace pulograd

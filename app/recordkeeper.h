@@ -13,6 +13,8 @@ namespace pulograd {
 // the player, under the number of colours it was played with and the easiest level the computer
 // played at during it, with the faces the player's own die showed. A game played at a table, or
 // one into which a position was loaded or undone, does not count; the next new game does again.
+// A game the boss key or a close kept is the same game when it is taken up: it counts, with the
+// faces thrown from then on.
 class RecordKeeper : public GameObserver {
   public:
     RecordKeeper(Game& game, QString path, ComputerLevel level);
@@ -35,6 +37,9 @@ class RecordKeeper : public GameObserver {
     // Empties the record; false when the file could not be written, which the player is told.
     bool Clear();
 
+    // The position about to be restored is the game kept by the boss key or a close.
+    void KeptGameResuming() { resuming_ = true; }
+
     // The computer plays at `level` from now on.
     void SetComputerLevel(ComputerLevel level);
 
@@ -49,12 +54,16 @@ class RecordKeeper : public GameObserver {
     // what it holds is not written over.
     bool ReadInto(PlayerRecord& record);
     bool Write(const PlayerRecord& record);
+    // Reads the record, changes it and writes it back, under the file's lock; false when the
+    // change refuses or the file could not be locked, read or written, which the player is told.
+    bool Change(const std::function<bool(PlayerRecord&)>& change);
     bool AtTable() const { return game_.ColourToMove == NetworkColour; }
 
     Game& game_;
     QString path_;
     ComputerLevel level_;
     bool counting_ = false;
+    bool resuming_ = false;
     // The game being counted.
     ComputerLevel easiest_ = ComputerLevel::Normal;
     std::int32_t colours_ = 0;

@@ -4,6 +4,7 @@
 #include "app/recordkeeper.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +31,12 @@ ResultsWindow::ResultsWindow(RecordKeeper& keeper, QWidget* parent)
     layout->addWidget(chart_, 1);
     auto* footer = new QVBoxLayout;
     footer->setContentsMargins(12, 8, 12, 12);
+    auto* uncounted = new QLabel(QStringLiteral("Не се броят игрите на маса и тези, в които си "
+                                                "припомнил запис или си върнал ход назад."),
+                                 this);
+    uncounted->setObjectName(QStringLiteral("uncountedLine"));
+    uncounted->setWordWrap(true);
+    footer->addWidget(uncounted);
     footer->addWidget(buttons);
     layout->addLayout(footer);
 }

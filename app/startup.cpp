@@ -3,6 +3,7 @@
 #include "app/aboutlinks.h"
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
+#include "app/filesizelimit.h"
 #include "app/noscreenguard.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
@@ -77,6 +78,7 @@ std::optional<int> AnswerWithoutScreen(int argc, char** argv) {
 } // namespace
 
 int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
+    IgnoreFileSizeLimitSignal();
     if (const std::optional<int> answered = AnswerWithoutScreen(argc, argv)) {
         return *answered;
     }

@@ -5,7 +5,9 @@
 #include "app/clientsizing.h"
 #include "app/diceline.h"
 #include "app/dicewindow.h"
+#include "app/keptsettings.h"
 #include "app/levelsetting.h"
+#include "app/placeswindow.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
 #include "net/session/tnetwork.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
@@ -42,6 +45,9 @@ namespace pulograd {
 namespace {
 
 constexpr int BoardPixels = 550;
+// Below this the board's places are too small to hit.
+constexpr int LeastBoardSide = 330;
+const QString NextGameStatus = QStringLiteral("Край! Щракни за нова игра.");
 constexpr int ReminderTick = 100;
 // Days from 30 December 1899 to 1 January 1970.
 constexpr double DaysBeforeUnixEpoch = 25569.0;
@@ -76,19 +82,28 @@ void SetLabelColour(QLabel* label, std::uint32_t rgb) {
 } // namespace
 
 TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
-    : QMainWindow(parent), pictures_(pictures), Image_(new SpriteView),
+    : QMainWindow(parent), pictures_(pictures), boardArea_(new QWidget), Image_(new SpriteView),
       lStatus_(BoardLabel(Image_, 8, 0, QStringLiteral("Arial"), 12)),
       lStatus2_(BoardLabel(Image_, 9, 19, QStringLiteral("MS Sans Serif"), 10)),
       game_(boardView_, *this, MakeComputerPlayer),
       boardView_(*Image_, pictures.lists, game_.tools, *this),
-      files_(game_, *this, TempDirectory()), table_(game_, *this, boardView_, this),
+      files_(game_, *this, PlayerStateDirectory(), TempDirectory()),
+      table_(game_, *this, boardView_, this),
       record_(game_, RecordKeeper::DefaultPath(), StoredComputerLevel()) {
     game_.SetDieKeys(dieKeys_);
     diceLine_ = new DiceLine(game_, Image_);
     setWindowTitle(ProgramTitle);
     setWindowIcon(QPixmap::fromImage(pictures.icon));
-    setCentralWidget(Image_);
-    Image_->setMinimumSize(1, 1);
+    // The board lies centred in its area, which the window's background fills round it when the
+    // window is not square.
+    boardArea_->setObjectName(QStringLiteral("boardArea"));
+    boardArea_->setAutoFillBackground(true);
+    QPalette area = boardArea_->palette();
+    area.setColor(QPalette::Window, QColor(38, 30, 22));
+    boardArea_->setPalette(area);
+    Image_->setParent(boardArea_);
+    Image_->resize(BoardPixels, BoardPixels);
+    setCentralWidget(boardArea_);
     lStatus_->setText(QStringLiteral("Избери си цвят!"));
     lStatus2_->setText(QStringLiteral("Жълт"));
     SetLabelColour(lStatus_, 0xFFFFFF);
@@ -118,8 +133,19 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     files_.chooseSaveFile = [this] { return ChooseFile(true); };
     files_.chooseLoadFile = [this] { return ChooseFile(false); };
+    files_.keptGameResuming = [this] { record_.KeptGameResuming(); };
     files_.reportSaveFailure = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
+    };
+    ask = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton,
+                        this);
+        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
     };
     record_.tell = [this](const QString& line) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), line, QMessageBox::Ok, this);
@@ -132,7 +158,12 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     // Only the left button throws and picks a colour; the right one is the boss key.
     Image_->onClick = [this](Qt::MouseButton button, QPointF) {
-        if (button == Qt::LeftButton) {
+        if (button != Qt::LeftButton) {
+            return;
+        }
+        if (OwnGameOver()) {
+            StartNextGame();
+        } else {
             game_.ImageClick();
         }
     };
@@ -148,10 +179,48 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
 
     BuildMenu();
     qApp->installEventFilter(this);
+    // The whole menu bar stays in view, and the board large enough to play on.
+    const int least = std::max(LeastBoardSide, menuBar()->sizeHint().width());
+    boardArea_->setMinimumSize(least, least);
     SetClientArea(BoardPixels, BoardPixels);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    RestoreKeptChoices();
+}
+
+void TfrmMain::RestoreKeptChoices() {
+    const bool sounds = KeptSetting(setting::Sounds, false).toBool();
+    MenuItem("miSounds")->setChecked(sounds);
+    MP_.soundsOn = sounds;
+    const int count = KeptSetting(setting::PlayerCount, 4).toInt();
+    CheckPlayerCount(count >= 2 && count <= 4 ? count : 4);
+    // Qt's own check puts a window that no screen shows any more back onto one.
+    restoreGeometry(KeptSetting(setting::WindowGeometry).toByteArray());
+    FitOnScreen();
+}
+
+void TfrmMain::FitOnScreen() {
+    const QScreen* shown = screen();
+    if (!shown || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    // The window manager's title bar and borders are not known before the window shows.
+    constexpr int FrameAllowance = 48;
+    const QRect room = shown->availableGeometry();
+    const int menuHeight = menuBar()->sizeHint().height();
+    const int side =
+        std::min(room.width() - FrameAllowance / 4, room.height() - menuHeight - FrameAllowance);
+    if (width() > side || height() - menuHeight > side) {
+        SetClientArea(std::max(boardArea_->minimumWidth(), side),
+                      std::max(boardArea_->minimumHeight(), side));
+    }
+    const QPoint at(
+        std::clamp(x(), room.left(),
+                   std::max(room.left(), room.right() + 1 - width() - FrameAllowance / 4)),
+        std::clamp(y(), room.top(),
+                   std::max(room.top(), room.bottom() + 1 - height() - FrameAllowance)));
+    move(at);
 }
 
 TfrmMain::~TfrmMain() {
@@ -172,13 +241,21 @@ void TfrmMain::BuildMenu() {
 
     QMenu* notebook = bar->addMenu(QStringLiteral("Тефтер"));
     item(notebook, "miSave", "Запиши си...", [this] { files_.miSaveClick(); });
-    item(notebook, "miLoad", "Припомни си...", [this] { files_.miLoadClick(); });
+    item(notebook, "miLoad", "Припомни си...", [this] {
+        if (MayLeaveGame(QStringLiteral("Играта не е свършила. Да я сменя ли със записана?"))) {
+            files_.miLoadClick();
+        }
+    });
     notebook->addSeparator();
     item(notebook, "miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)",
          [this] { close(); });
 
     QMenu* gameMenu = bar->addMenu(QStringLiteral("Игра"));
-    item(gameMenu, "miNewGame", "Нова игра", [this] { game_.miNewGameClick(); });
+    item(gameMenu, "miNewGame", "Нова игра", [this] {
+        if (MayLeaveGame(QStringLiteral("Играта не е свършила. Да започна ли нова?"))) {
+            game_.miNewGameClick();
+        }
+    });
     gameMenu->addSeparator();
     miPlayers_ = gameMenu->addMenu(QStringLiteral("Брой играчи"));
     miPlayers_->setObjectName(QStringLiteral("miPlayers"));
@@ -186,7 +263,8 @@ void TfrmMain::BuildMenu() {
     for (const auto& [name, caption, players] :
          {std::tuple{"mi2", "Двойка", 2}, std::tuple{"mi3", "Тройка", 3},
           std::tuple{"mi4", "Каре", 4}}) {
-        QAction* count = item(miPlayers_, name, caption, [] {});
+        QAction* count = item(miPlayers_, name, caption,
+                              [this] { KeepSetting(setting::PlayerCount, CheckedPlayerCount()); });
         count->setCheckable(true);
         count->setChecked(players == 4);
         counts->addAction(count);
@@ -225,14 +303,26 @@ void TfrmMain::BuildMenu() {
 
     QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
-    item(light, "miLightIncrease", "Повече", [this] {
-        boardView_.ChangeLight(10);
+    const auto changeLight = [this](std::int32_t step) {
+        boardView_.ChangeLight(step);
+        KeepSetting(setting::Light, boardView_.BoardLayer()->masterAlpha);
+    };
+    item(light, "miLightIncrease", "Повече", [changeLight] {
+        changeLight(10);
     })->setShortcut(Qt::Key_F1);
-    item(light, "miLightDecrease", "По-малко", [this] {
-        boardView_.ChangeLight(-10);
+    item(light, "miLightDecrease", "По-малко", [changeLight] {
+        changeLight(-10);
     })->setShortcut(Qt::Key_F2);
-    QAction* sounds =
-        item(wishes, "miSounds", "Звуци", [this](bool checked) { MP_.soundsOn = checked; });
+    QAction* fullScreen = item(wishes, "miFullScreen", "На цял екран", [this](bool checked) {
+        setWindowState(checked ? windowState() | Qt::WindowFullScreen
+                               : windowState() & ~Qt::WindowFullScreen);
+    });
+    fullScreen->setCheckable(true);
+    fullScreen->setShortcut(Qt::Key_F11);
+    QAction* sounds = item(wishes, "miSounds", "Звуци", [this](bool checked) {
+        MP_.soundsOn = checked;
+        KeepSetting(setting::Sounds, checked);
+    });
     sounds->setCheckable(true);
     // The level holds for every colour the computer plays, here and at a table, from its next
     // pick on, and is kept for the next start.
@@ -284,6 +374,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
     shown_ = true;
     game_.FormShow(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    // The light the player left, counted in the board's own steps from full.
+    const std::uint32_t light = KeptSetting(setting::Light, 255u).toUInt();
+    if (light != 255u && boardView_.BoardLayer()) {
+        boardView_.ChangeLight(static_cast<std::int32_t>(light - 255u));
+    }
+    // The window's size stands as it was restored; only the board is fitted to it.
+    FitBoard(false);
     // A kept game may go straight on with computer turns, which hold the thread for seconds: it
     // is taken up once the board has been painted, so that the window never stands blank.
     resumePending_ = true;
@@ -292,9 +389,18 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // At a table the player is asked first, and "Не" keeps the table, the game and every window
     // as they were; the boss key leaves at once.
-    if (!bossKeyPressed_ && table_.Session() && !table_.Session()->ConfirmLeave()) {
+    if (!bossKeyPressed_ && !game_.Closing && table_.Session() &&
+        !table_.Session()->ConfirmLeave()) {
         event->ignore();
         return;
+    }
+    // Every way of closing keeps a game of the player's own for the next start, as the boss key
+    // does; a game at a table is not kept: the player leaves the table.
+    if (!game_.Closing && !table_.Session()) {
+        files_.WriteAutosave();
+    }
+    if (!game_.Closing) {
+        KeepSetting(setting::WindowGeometry, saveGeometry());
     }
     game_.Close();
     tDelay_.stop();
@@ -323,27 +429,48 @@ void TfrmMain::ScaleLabels(int statusPoints, int colourNamePoints) {
     }
 }
 
-void TfrmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (sizing_ || !shown_) {
-        return;
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (QAction* fullScreen = MenuItem("miFullScreen")) {
+            fullScreen->setChecked(isFullScreen());
+        }
     }
-    const QSize client = Image_->size();
+}
+
+bool TfrmMain::FitBoard(bool snap) {
+    const QSize client = boardArea_->size();
     const ClientSizing sizing =
-        SizeClientArea(client.width(), client.height(), game_.ResizeAllowed, game_.ColourToMove);
-    if (client != QSize(sizing.width, sizing.height)) {
+        SizeClientArea(client.width(), client.height(), game_.ResizeAllowed);
+    const bool filling = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (snap && !filling && client != QSize(sizing.width, sizing.height)) {
         SetClientArea(sizing.width, sizing.height);
     }
+    const int side = sizing.rescale ? sizing.width : BoardPixels;
+    const QRect board(std::max(0, (client.width() - side) / 2),
+                      std::max(0, (client.height() - side) / 2), side, side);
+    if (Image_->geometry() != board) {
+        Image_->setGeometry(board);
+    }
     if (!sizing.rescale) {
-        return;
+        return false;
     }
     ScaleLabels(sizing.statusPoints, sizing.colourNamePoints);
     Image_->SetScale(sizing.scale);
     Image_->RepaintNow();
-    ProcessEvents();
+    return true;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The board follows its area, which the window's layout may resize after the window itself.
+    // A resize the window asks for itself may arrive inside the request: the board is placed for
+    // it, without asking again.
+    if (watched == boardArea_ && event->type() == QEvent::Resize && shown_) {
+        if (FitBoard(!sizing_) && !sizing_) {
+            ProcessEvents();
+        }
+        return false;
+    }
     if (resumePending_ && watched == Image_ && event->type() == QEvent::Paint) {
         // The next round of events comes after this paint has gone to the screen.
         resumePending_ = false;
@@ -368,7 +495,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         // Space is the game's and reaches no other control.
-        game_.SpacePressed();
+        if (OwnGameOver()) {
+            StartNextGame();
+        } else {
+            game_.SpacePressed();
+        }
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
@@ -405,7 +536,48 @@ void TfrmMain::ShowGameOver(bool win) {
     window.exec();
     if (window.EndProgram()) {
         close();
+        return;
     }
+    if (game_.Closing || table_.Session()) {
+        return;
+    }
+    PlacesWindow places(FinishingOrder(game_.tools, game_.HumanColour), this);
+    places.exec();
+    const bool newGame = places.NewGameChosen();
+    // The game's own calls are still returning from the last move: what follows waits for them.
+    QTimer::singleShot(0, this, [this, newGame] {
+        if (!OwnGameOver() || game_.Closing) {
+            return;
+        }
+        if (newGame) {
+            StartNextGame();
+        } else {
+            SetStatusText(NextGameStatus.toStdString());
+        }
+    });
+}
+
+bool TfrmMain::OwnGameOver() const {
+    return game_.GameOver && !table_.Session() && IsColour(game_.ColourToMove);
+}
+
+bool TfrmMain::OwnGameWouldBeLost() const {
+    return !table_.Session() && !game_.GameOver && !game_.HumanBusy &&
+           IsColour(game_.HumanColour) && game_.ColourToMove == game_.HumanColour;
+}
+
+bool TfrmMain::MayLeaveGame(const QString& question) {
+    return !OwnGameWouldBeLost() || !ask || ask(question);
+}
+
+void TfrmMain::StartNextGame() {
+    const PlayerColour colour = game_.HumanColour;
+    files_.DeleteAutosave();
+    game_.ResetGame(false);
+    // A press in the colour's own corner of the unturned board picks it again.
+    const int x = colour == Red || colour == Blue ? 3 * BoardPixels / 4 : BoardPixels / 4;
+    const int y = colour == Green || colour == Blue ? 3 * BoardPixels / 4 : BoardPixels / 4;
+    game_.ImageMouseDown(false, x, y);
 }
 
 void TfrmMain::ShowResults() {
@@ -511,11 +683,10 @@ double TfrmMain::LocalDateTime() const {
 }
 
 void TfrmMain::SetClientArea550() {
-    SetClientArea(BoardPixels, BoardPixels);
-    // The board fills the client area again, at its own size.
-    const ClientSizing unscaled;
-    ScaleLabels(unscaled.statusPoints, unscaled.colourNamePoints);
-    Image_->SetScale(unscaled.scale);
+    // A new game keeps the window as the player sized it: the board is fitted to it again.
+    if (shown_) {
+        FitBoard(false);
+    }
 }
 
 void TfrmMain::ShowMessage(std::string_view text) {
@@ -524,10 +695,7 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
-    // A network game is not kept: the player leaves the table.
-    if (!table_.Session()) {
-        files_.WriteAutosave();
-    }
+    // The close keeps the game, as every close does, and leaves a table without a question.
     bossKeyPressed_ = true;
     close();
 }

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -43,6 +44,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
     GameFiles& Files() { return files_; }
     TableSession& Table() { return table_; }
     RecordKeeper& Record() { return record_; }
+
+    // Asks the player a yes-or-no question, "Не" the default; true for "Да".
+    std::function<bool(const QString& question)> ask;
 
     // The menu commands, by their items.
     QAction* MenuItem(const char* name) const;
@@ -79,13 +83,20 @@ class TfrmMain : public QMainWindow, public GameWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenu();
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
+    // Whether a game of the player's own runs that a new game or a load would throw away.
+    bool OwnGameWouldBeLost() const;
+    // Asks before a command that would throw away a running game; true when it may go on.
+    bool MayLeaveGame(const QString& question);
+    // After a finished game: a new one with the same colour and settings.
+    void StartNextGame();
+    bool OwnGameOver() const;
     void ShowResults();
     // Opens one of the windows that do not hold up the game, made the first time it is asked for.
     template <typename Window>
@@ -99,9 +110,19 @@ class TfrmMain : public QMainWindow, public GameWindow {
     }
     std::string ChooseFile(bool save);
     void SetClientArea(int width, int height);
+    // Fits the board to the client area: square and centred, scaled to the smaller side. A window
+    // in its normal state is made square too, when `snap`; a maximised or full-screen one keeps
+    // the size the screen gives it. Whether the board was scaled and painted anew.
+    bool FitBoard(bool snap);
+    // A window larger than its screen, as a denser screen or a smaller one than the last run's
+    // makes it, is made to fit, its board whole, and its corner is brought onto the screen.
+    void FitOnScreen();
+    // The choices kept from the last run: sounds, number of colours, light and the window.
+    void RestoreKeptChoices();
     void ScaleLabels(int statusPoints, int colourNamePoints);
 
     const ProgramPictures& pictures_;
+    QWidget* boardArea_;
     SpriteView* Image_;
     QLabel* lStatus_;
     QLabel* lStatus2_;

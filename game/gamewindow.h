@@ -46,7 +46,7 @@ class GameWindow {
     // The local date and time as days since 30 December 1899, the time of day as the fraction.
     virtual double LocalDateTime() const = 0;
 
-    // Gives the window its 550 by 550 client area back.
+    // Fits the board to the window again after a reset; the window keeps the size it was given.
     virtual void SetClientArea550() = 0;
     // A modal message box with an OK button.
     virtual void ShowMessage(std::string_view text) = 0;

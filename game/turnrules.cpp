@@ -31,14 +31,17 @@ bool GameDecided(const Tools& tools, const std::array<bool, 5>& heldByPerson) {
     std::int32_t best = 0;
     std::int32_t held = 0;
     std::int32_t heldFinished = 0;
+    std::int32_t stillPlaying = 0;
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         best = std::max(best, tools.Status(colour));
+        stillPlaying += tools.Status(colour) == 0;
         if (heldByPerson[static_cast<std::size_t>(colour)]) {
             ++held;
             heldFinished += tools.Status(colour) > 0;
         }
     }
-    return best >= 3 || (held > 0 && heldFinished == held);
+    // A person's colour left to play alone can only come last: its place is decided too.
+    return best >= 3 || (held > 0 && (heldFinished == held || (best > 0 && stillPlaying <= 1)));
 }
 
 } // namespace pulograd

@@ -25,7 +25,8 @@ bool ThrowsAgain(const Tools& tools, PlayerColour colour, bool entered, std::int
 PlayerColour NextPlayingColour(const Tools& tools, PlayerColour colour, PlayerColour neverPassed);
 
 // Whether the places given decide the game: the third place has been given, or every colour a
-// person holds (`heldByPerson`, indexed by colour) has finished.
+// person holds (`heldByPerson`, indexed by colour) has finished, or, with a person's colour in
+// the game, every colour but one has.
 bool GameDecided(const Tools& tools, const std::array<bool, 5>& heldByPerson);
 
 } // namespace pulograd

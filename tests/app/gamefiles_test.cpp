@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pulograd::testing {
@@ -586,6 +588,182 @@ TEST_F(GameFilesTest, NewGameDeletesTheAutosaveEvenWhenTheResetIsRefused) {
     game.miNewGameClick();
     EXPECT_FALSE(fs::exists(files.AutosavePath()));
     EXPECT_EQ(game.ColourToMove, Red);
+}
+
+} // namespace
+} // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+// Sets an environment variable for the length of a test, or unsets it for nullptr.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SnapshotFilesTest, TheStateFolderFollowsTheXdgRule) {
+    const struct {
+        const char* state;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/somewhere/state", "/home/player", "/somewhere/state/Pulograd/"},
+        {"/somewhere/state/", "/home/player", "/somewhere/state/Pulograd/"},
+        // A relative or empty value is no state folder: the default under the home is used.
+        {"relative/state", "/home/player", "/home/player/.local/state/Pulograd/"},
+        {"", "/home/player", "/home/player/.local/state/Pulograd/"},
+        {nullptr, "/home/player/", "/home/player/.local/state/Pulograd/"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.state ? test.state : "(unset)");
+        const ScopedEnvironment state("XDG_STATE_HOME", test.state);
+        const ScopedEnvironment home("HOME", test.home);
+        EXPECT_EQ(PlayerStateDirectory(), test.folder);
+    }
+}
+
+class KeptGameFolderTest : public GameFixture {
+  protected:
+    QTemporaryDir directory;
+    fs::path root{directory.path().toStdString()};
+    fs::path state = root / "state" / "Pulograd";
+    fs::path shared = root / "tmp";
+    GameFiles files{game, window, state.string(), shared.string()};
+
+    KeptGameFolderTest() { fs::create_directories(shared); }
+
+    // A game of green's with a throw of 3 to move, kept as the boss key keeps it.
+    GameSnapshot KeptGame(std::int32_t square) {
+        game.ResetGame(false);
+        PickColour(Green);
+        Put(Green, 2, Track, square);
+        RigThrows({3});
+        game.ImageClick();
+        EXPECT_EQ(game.TurnPhase, 1);
+        return game.CurrentSnapshot;
+    }
+
+    // The next start on the same folders; `othersFile` when the old folder's file is not the
+    // player's.
+    PlayerColour SquareAtNextStart(bool othersFile, std::int32_t& square) {
+        RecordingView view;
+        HeadlessWindow headless;
+        QtDieKeys keys{1};
+        Game next(view, headless, MakeComputerPlayer);
+        GameFiles nextFiles(next, headless, state.string(), shared.string());
+        nextFiles.ownedByPlayer = [othersFile](std::uint32_t) { return !othersFile; };
+        next.SetDieKeys(keys);
+        next.FormShow(1);
+        nextFiles.RestoreAutosave();
+        square = next.tools.Pawn(Green, 2).square;
+        return next.ColourToMove;
+    }
+};
+
+TEST_F(KeptGameFolderTest, TheKeptGameIsPrivateInTheStateFolder) {
+    KeptGame(10);
+    files.WriteAutosave();
+    ASSERT_TRUE(fs::is_regular_file(files.AutosavePath()));
+    EXPECT_EQ(files.AutosavePath(), (state / "last.pgd").string());
+    struct stat status {};
+    ASSERT_EQ(::stat(state.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(files.AutosavePath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_FALSE(fs::exists(shared / "last.pgd"));
+
+    // A folder left open to others is made private again at the next write.
+    fs::permissions(state, fs::perms::all);
+    files.WriteAutosave();
+    ASSERT_EQ(::stat(state.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
+TEST_F(KeptGameFolderTest, AGameKeptInTheOldSharedFolderIsTakenUpOnlyWhenItIsThePlayers) {
+    const struct {
+        const char* what;
+        bool othersFile;
+        bool keptAlsoInTheStateFolder;
+        PlayerColour resumed;
+        std::int32_t square;
+        bool oldFileStays;
+    } cases[] = {
+        {"the player's own old file", false, false, Green, 20, false},
+        {"another user's old file", true, false, NoColour, 0, true},
+        {"another user's beside the player's new one", true, true, Green, 30, true},
+        {"the player's own beside the new one", false, true, Green, 30, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(state);
+        if (test.keptAlsoInTheStateFolder) {
+            KeptGame(30);
+            files.WriteAutosave();
+        }
+        ASSERT_TRUE(WriteSnapshotFileAtomically((shared / "last.pgd").string(), KeptGame(20)));
+        std::int32_t square = 0;
+        EXPECT_EQ(SquareAtNextStart(test.othersFile, square), test.resumed);
+        if (test.resumed != NoColour) {
+            EXPECT_EQ(square, test.square);
+        }
+        EXPECT_EQ(fs::exists(shared / "last.pgd"), test.oldFileStays);
+        // Taken up once: the next start after it has nothing to take up.
+        EXPECT_EQ(SquareAtNextStart(test.othersFile, square), NoColour);
+        fs::remove(shared / "last.pgd");
+    }
+}
+
+TEST_F(KeptGameFolderTest, AnotherUsersOldFileDoesNotBlockKeepingTheGame) {
+    ASSERT_TRUE(WriteSnapshotFileAtomically((shared / "last.pgd").string(), KeptGame(20)));
+    files.ownedByPlayer = [](std::uint32_t) { return false; };
+    KeptGame(40);
+    files.WriteAutosave();
+    ASSERT_TRUE(fs::exists(files.AutosavePath()));
+    std::int32_t square = 0;
+    EXPECT_EQ(SquareAtNextStart(true, square), Green);
+    EXPECT_EQ(square, 40);
+}
+
+TEST_F(KeptGameFolderTest, WhatAnInterruptedWriteLeftIsCleanedUpAtTheNextWrite) {
+    KeptGame(10);
+    files.WriteAutosave();
+    const fs::path old = state / "last.pgd.Ab12Cd";
+    const fs::path young = state / "last.pgd.Xy34Zw";
+    const fs::path unrelated = state / "last.pgd.backup1";
+    for (const fs::path& path : {old, young, unrelated}) {
+        WriteBytes(path, {'x'});
+    }
+    // The old one was cut short an hour ago; the young one may be another copy's write under way.
+    fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(1));
+    fs::last_write_time(unrelated, fs::last_write_time(unrelated) - std::chrono::hours(1));
+    files.WriteAutosave();
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_EQ(FileBytes(files.AutosavePath()).size(), GameSnapshot::Size);
 }
 
 } // namespace

@@ -84,7 +84,8 @@ TEST_F(HelpWindowsTest, TheRulesAreIllustratedWithTheGamesOwnPictures) {
     }
     EXPECT_GE(pictures, 5);
     const QString text = AllText(*rules);
-    for (const char* rule : {"шестица", "двора", "56 полета", "пет полета", "трети цвят"}) {
+    for (const char* rule :
+         {"шестица", "двора", "56 полета", "пет полета", "всички други цветове"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(rule))) << rule;
     }
 }

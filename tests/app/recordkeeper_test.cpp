@@ -1,12 +1,23 @@
+#include "app/filesizelimit.h"
+#include "app/gamefiles.h"
 #include "app/recordfile.h"
 #include "app/recordkeeper.h"
+#include "players/pawnchooser.h"
+#include "saves/snapshotfiles.h"
 #include "tests/support/gamefixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
 #include <numeric>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pulograd::testing {
 namespace {
@@ -257,6 +268,143 @@ TEST_F(RecordKeeperTest, ClearingEmptiesTheRecord) {
     EXPECT_TRUE(keeper.Clear());
     EXPECT_TRUE(keeper.Read().Empty());
     EXPECT_TRUE(told.isEmpty());
+}
+
+} // namespace
+} // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+TEST_F(RecordKeeperTest, AGameDecidedWhenOnlyThePlayerIsLeftCountsTheLastPlace) {
+    NewGame(2);
+    ComputerFinishes(Red);
+    ASSERT_TRUE(game.GameOver);
+    EXPECT_EQ(Table(2, ComputerLevel::Normal).places, (std::array<std::int64_t, 4>{0, 1, 0, 0}));
+
+    NewGame(3);
+    ComputerFinishes(Blue);
+    ASSERT_FALSE(game.GameOver);
+    game.ColourToMove = Red;
+    ComputerFinishes(Red);
+    ASSERT_TRUE(game.GameOver);
+    EXPECT_EQ(Table(3, ComputerLevel::Normal).places, (std::array<std::int64_t, 4>{0, 0, 1, 0}));
+}
+
+// The game kept by the boss key or a close is the same game when the next start takes it up.
+TEST_F(RecordKeeperTest, AKeptGameTakenUpAtTheNextStartCountsWhenItEnds) {
+    QTemporaryDir state;
+    GameFiles files(game, window, state.path().toStdString());
+    NewGame(3);
+    RigThrows({4});
+    game.ImageClick();
+    files.WriteAutosave();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(files.AutosavePath())));
+
+    RecordingView view;
+    HeadlessWindow headless;
+    QtDieKeys keys{1};
+    Game next(view, headless, MakeComputerPlayer);
+    RecordKeeper nextKeeper(next, keeper.Path(), ComputerLevel::Normal);
+    GameFiles nextFiles(next, headless, state.path().toStdString());
+    nextFiles.keptGameResuming = [&nextKeeper] { nextKeeper.KeptGameResuming(); };
+    next.SetDieKeys(keys);
+    next.FormShow(1);
+    nextFiles.RestoreAutosave();
+    ASSERT_EQ(next.ColourToMove, Green);
+    // The green pawns stand as PlayerFinishes puts them, and green throws the two it needs.
+    ASSERT_EQ(next.TurnPhase, 0);
+    for (std::int32_t number = 1; number <= 3; ++number) {
+        next.tools.Pawn(Green, number).state = Home;
+        next.tools.Pawn(Green, number).square = number;
+    }
+    next.tools.Pawn(Green, 4).state = HomeRow;
+    next.tools.Pawn(Green, 4).square = 5;
+    next.Dice.StartGame(SeedForThrows({2}));
+    next.ImageClick();
+    next.SpacePressed();
+    ASSERT_TRUE(next.GameOver);
+    const RecordTable three = nextKeeper.Read().Table(3, ComputerLevel::Normal);
+    EXPECT_EQ(three.games, 1);
+    EXPECT_EQ(three.places[0], 1);
+}
+
+// Waits, within a generous limit, for a child process to end; how it ended: its exit code, or
+// -signal.
+int WaitForChild(pid_t child) {
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > 120000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -SIGKILL;
+        }
+        QThread::msleep(5);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Starts `work` in a child process, which exits with what it returns.
+pid_t StartChild(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work());
+    }
+    return child;
+}
+
+TEST_F(RecordKeeperTest, TwoCopiesFinishingGamesAtOnceLoseNone) {
+    constexpr int GamesEach = 40;
+    const auto playGames = [this] {
+        RecordingView view;
+        HeadlessWindow headless;
+        Game copy(view, headless, MakeComputerPlayer);
+        RecordKeeper copyKeeper(copy, keeper.Path(), ComputerLevel::Normal);
+        bool failed = false;
+        copyKeeper.tell = [&failed](const QString&) { failed = true; };
+        for (int count = 0; count < GamesEach; ++count) {
+            copyKeeper.GameStarted();
+            copyKeeper.GameEnded(false);
+        }
+        return failed ? 1 : 0;
+    };
+    const pid_t first = StartChild(playGames);
+    const pid_t second = StartChild(playGames);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitForChild(first), 0);
+    EXPECT_EQ(WaitForChild(second), 0);
+    EXPECT_EQ(Table(4, ComputerLevel::Normal).games, 2 * GamesEach);
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// A write past `ulimit -f` fails and is reported like a full disk; the program goes on.
+TEST_F(RecordKeeperTest, AWritePastTheFileSizeLimitIsReportedAndDoesNotEndTheProgram) {
+    const std::string autosave = folder.filePath(QStringLiteral("last.pgd")).toStdString();
+    const pid_t child = StartChild([&] {
+        IgnoreFileSizeLimitSignal();
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 10;
+        }
+        bool toldOfIt = false;
+        keeper.tell = [&toldOfIt](const QString& line) {
+            toldOfIt = line.startsWith(QStringLiteral("Резултатите ти не можаха да се запишат"));
+        };
+        keeper.GameStarted();
+        keeper.GameEnded(false);
+        GameSnapshot record;
+        record.bytes.fill(1);
+        const bool kept = WriteSnapshotFileAtomically(autosave, record);
+        return toldOfIt && !kept ? 0 : 20;
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitForChild(child), 0);
+    // Nothing half-written is left behind.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral(".pgd.")).size(), 0);
 }
 
 } // namespace

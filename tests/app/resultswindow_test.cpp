@@ -1,3 +1,4 @@
+#include "app/placeswindow.h"
 #include "app/recordchart.h"
 #include "app/recordchartview.h"
 #include "app/recordfile.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,6 +157,11 @@ TEST_F(ResultsWindowTest, AnEmptyRecordShowsAWelcomeAndNothingToClear) {
     EXPECT_TRUE(results.Chart().Chart().empty);
     EXPECT_EQ(Description(results), QStringLiteral("Още нямаш завършени игри срещу компютъра."));
     EXPECT_FALSE(Find<QPushButton>(results, "clearButton").isEnabled());
+    // One line says which games are not counted, whole in its window.
+    const QLabel& uncounted = Find<QLabel>(results, "uncountedLine");
+    EXPECT_EQ(uncounted.text(), QStringLiteral("Не се броят игрите на маса и тези, в които си "
+                                               "припомнил запис или си върнал ход назад."));
+    EXPECT_TRUE(uncounted.isVisible());
     // The board still takes the player's commands.
     window.game().ImageMouseDown(false, 100, 400);
     EXPECT_EQ(window.game().HumanColour, Green);
@@ -196,6 +203,7 @@ TEST_F(ResultsWindowTest, AGameWonOnTheBoardShowsInTheOpenWindow) {
     game.PutPawn(Green, 4, HomeRow, 5);
     game.Dice.StartGame(SeedForThrows({2}));
     OnNextModal<TfrmGameOver>([](TfrmGameOver& over) { QTest::keyClick(&over, Qt::Key_Return); });
+    OnNextModal<PlacesWindow>([](PlacesWindow& places) { places.reject(); });
     QTest::keyClick(&window, Qt::Key_Space);
     QTest::keyClick(&window, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.GameOver && !QApplication::activeModalWidget(); },

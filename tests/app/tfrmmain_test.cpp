@@ -51,10 +51,11 @@ class MainWindowTest : public ::testing::Test {
 // the view's place in the window.
 TEST_F(MainWindowTest, TheWindowShowsTheBoardWhereTheViewLies) {
     const QImage view = window.Image().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = window.grab()
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32)
-                             .copy(window.Image().geometry());
+    const QImage shown =
+        window.grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(QRect(window.Image().mapTo(&window, QPoint(0, 0)), window.Image().size()));
     ASSERT_EQ(shown.size(), view.size());
     EXPECT_TRUE(shown == view);
     // The view draws the board's top arm, with its frame, near its own top.
@@ -95,6 +96,7 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miLightIncrease", "Повече", QKeySequence(Qt::Key_F1), false, true},
         {"miLightDecrease", "По-малко", QKeySequence(Qt::Key_F2), false, true},
         {"miSounds", "Звуци", {}, false, true},
+        {"miFullScreen", "На цял екран", QKeySequence(Qt::Key_F11), false, true},
         {"miEasy", "Лесен", {}, false, true},
         {"miNormal", "Нормален", {}, true, true},
         {"miStrong", "Силен", {}, false, true},
@@ -181,42 +183,87 @@ TEST_F(MainWindowTest, FunctionKeysReachPauseAndLight) {
 }
 
 TEST(ClientSizingTest, SquareOnceAGameRunsAndFontsScaledHalfToEven) {
-    const ClientSizing during = SizeClientArea(800, 600, true, Green);
+    const ClientSizing during = SizeClientArea(800, 600, true);
     EXPECT_EQ(during.width, 600);
     EXPECT_EQ(during.height, 600);
     EXPECT_TRUE(during.rescale);
     EXPECT_FLOAT_EQ(during.scale, 600.0f / 550.0f);
     EXPECT_EQ(during.statusPoints, 13);
     EXPECT_EQ(during.colourNamePoints, 11);
-    const ClientSizing tall = SizeClientArea(660, 900, true, Green);
+    const ClientSizing tall = SizeClientArea(660, 900, true);
     EXPECT_EQ(tall.height, 660);
     EXPECT_EQ(tall.statusPoints, 14); // 14.4
     EXPECT_EQ(tall.colourNamePoints, 12);
     // 12 * 625/550 = 13.636..., 10 * 605/550 = 11: halves only go to even when exact.
-    EXPECT_EQ(SizeClientArea(605, 605, true, Red).colourNamePoints, 11);
-    for (const ClientSizing& before :
-         {SizeClientArea(800, 600, true, 0), SizeClientArea(800, 600, false, Green)}) {
-        EXPECT_EQ(before.width, 550);
-        EXPECT_EQ(before.height, 550);
-        EXPECT_FALSE(before.rescale);
+    EXPECT_EQ(SizeClientArea(605, 605, true).colourNamePoints, 11);
+    // Before the window has been shown the board keeps its own size.
+    const ClientSizing before = SizeClientArea(800, 600, false);
+    EXPECT_EQ(before.width, 550);
+    EXPECT_EQ(before.height, 550);
+    EXPECT_FALSE(before.rescale);
+}
+
+TEST_F(MainWindowTest, TheWindowStaysSquareBeforeAndDuringAGame) {
+    for (const bool during : {false, true}) {
+        SCOPED_TRACE(during);
+        if (during) {
+            PickColour(QPoint(100, 400));
+        }
+        window.resize(800, 600 + window.menuBar()->height());
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window.Image().size() == QSize(600, 600); }, 60000));
+        EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
+        EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
+        EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
+        window.resize(550, 550 + window.menuBar()->height());
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 60000));
     }
 }
 
-TEST_F(MainWindowTest, TheWindowStaysSquareDuringAGameAndSnapsBackBefore) {
-    window.resize(800, 600 + window.menuBar()->height());
-    // Before a game the window snaps back to the board's size.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window.width() < 800; }, 60000));
-    EXPECT_EQ(window.Image().size(), QSize(550, 550));
-    PickColour(QPoint(100, 400));
-    window.resize(800, 600 + window.menuBar()->height());
-    EXPECT_TRUE(
-        QTest::qWaitFor([this] { return window.Image().size() == QSize(600, 600); }, 60000));
-    EXPECT_DOUBLE_EQ(window.Image().Scale(), 600.0f / 550.0f);
-    EXPECT_EQ(window.StatusLabel().font().pointSize(), 13);
-    EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 11);
+// Too small a window would make the board's places too small to hit and hide menus behind "»".
+TEST_F(MainWindowTest, TheWindowKeepsTheBoardAndTheWholeMenuBarUsable) {
+    window.resize(80, 80);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.Image().width() >= 330; }, 60000));
+    EXPECT_GE(window.width(), window.menuBar()->sizeHint().width());
+    EXPECT_EQ(window.Image().width(), window.Image().height());
 }
 
-TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
+// A maximised or full-screen window is not made square: the board lies centred in it, whole.
+TEST_F(MainWindowTest, AMaximisedOrFullScreenWindowCentresTheWholeBoard) {
+    PickColour(QPoint(100, 400));
+    const struct {
+        const char* how;
+        std::function<void()> fill;
+    } ways[] = {
+        {"maximised", [this] { window.showMaximized(); }},
+        {"F11", [this] { QTest::keyClick(&window, Qt::Key_F11); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.fill();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return window.isMaximized() || window.isFullScreen(); }, 60000));
+        const QWidget& area = *window.centralWidget();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return window.Image().width() == std::min(area.width(), area.height()) &&
+                       area.width() != area.height();
+            },
+            60000));
+        const QRect board = window.Image().geometry();
+        EXPECT_TRUE(area.rect().contains(board));
+        EXPECT_LE(std::abs(board.center().x() - area.rect().center().x()), 1);
+        EXPECT_LE(std::abs(board.center().y() - area.rect().center().y()), 1);
+        EXPECT_EQ(window.MenuItem("miFullScreen")->isChecked(), window.isFullScreen());
+        window.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !window.isMaximized() && !window.isFullScreen(); }, 60000));
+    }
+}
+
+TEST_F(MainWindowTest, UndoLoadAndNewGameKeepTheWindowsSize) {
+    window.ask = [](const QString&) { return true; };
     const std::string saved = (QDir::tempPath() + QStringLiteral("/scale.pgd")).toStdString();
     window.Files().chooseLoadFile = [&saved] { return saved; };
     const struct {
@@ -239,11 +286,13 @@ TEST_F(MainWindowTest, UndoLoadAndNewGameDrawTheBoardAtScaleOneAgain) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() > 1.1; }, 60000));
 
         command.command();
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return window.Image().size() == QSize(550, 550); }, 60000));
-        EXPECT_EQ(window.Image().Scale(), 1.0);
-        EXPECT_EQ(window.StatusLabel().font().pointSize(), 12);
-        EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 10);
+        ASSERT_TRUE(RunQueuedEvents());
+        EXPECT_EQ(window.Image().size(), QSize(660, 660));
+        EXPECT_FLOAT_EQ(static_cast<float>(window.Image().Scale()), 660.0f / 550.0f);
+        EXPECT_EQ(window.StatusLabel().font().pointSize(), 14);
+        EXPECT_EQ(window.ColourNameLabel().font().pointSize(), 12);
+        window.resize(550, 550 + window.menuBar()->height());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window.Image().Scale() == 1.0; }, 60000));
     }
 }
 
@@ -539,6 +588,7 @@ GameSnapshot UselessThrowOfGreen() {
 TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
     QuickWindow window;
     const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(MakePrivateDirectory(PlayerStateDirectory()));
     ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
     bool painted = false;
     PlayerColour colourAtFirstPaint = -2;
@@ -566,6 +616,7 @@ TEST(MainWindowStartTest, AResumedGameGoesOnOnlyOnceTheWindowHasBeenPainted) {
 TEST(MainWindowStartTest, AWindowClosedBeforeTheKeptGameIsTakenUpLeavesItForTheNextStart) {
     QuickWindow window;
     const QString autosave = QString::fromStdString(window.Files().AutosavePath());
+    ASSERT_TRUE(MakePrivateDirectory(PlayerStateDirectory()));
     ASSERT_TRUE(WriteSnapshotFileAtomically(autosave.toStdString(), UselessThrowOfGreen()));
     FirstPaintWatch watch;
     watch.atFirstPaint = [&window] { window.close(); };

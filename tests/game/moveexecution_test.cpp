@@ -346,29 +346,47 @@ TEST_F(MoveExecutionTest, AWindowClosedWhileThePlaceNumberShowsGetsNoGameOverWin
     EXPECT_TRUE(view.Lines("ShowGameOver").empty());
 }
 
-TEST_F(MoveExecutionTest, InAGameOfTwoTheHumanPlaysOnAloneAfterTheComputerFinishes) {
-    game.ResetGame(false);
-    PickColour(Green, 2);
-    Put(Red, 1, Home, 1);
-    Put(Red, 2, Home, 2);
-    Put(Red, 3, Home, 3);
-    Put(Red, 4, Home, 1);
-    SetMove(Red, 1);
-    game.ExecuteMove(4);
-    EXPECT_EQ(game.tools.Status(Red), 1);
-    EXPECT_FALSE(game.GameOver);
-    for (int throwCount = 0; throwCount < 20; ++throwCount) {
+// Once every colour but the human's has finished, nothing left to play can change the human's
+// place: the game ends on that move, lost, as when a third colour finishes among four.
+TEST_F(MoveExecutionTest, TheGameEndsWhenOnlyTheHumansColourIsLeftToPlay) {
+    const struct {
+        std::int32_t players;
+        std::vector<PlayerColour> finishing;
+        bool ends;
+    } cases[] = {
+        {2, {Red}, true},       {3, {Red}, false},         {3, {Red, Blue}, true},
+        {3, {Blue, Red}, true}, {4, {Red, Yellow}, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << test.players << " colours, " << test.finishing.size() << " finishing");
+        game.ResetGame(false);
+        PickColour(Green, test.players);
+        view.log.clear();
         probe.events.clear();
-        game.ImageClick();
-        for (const std::string& event : probe.events) {
-            if (event.rfind("throw", 0) == 0) {
-                EXPECT_EQ(event.substr(0, 7), "throw 3");
-            }
+        std::int32_t place = 0;
+        for (const PlayerColour colour : test.finishing) {
+            Put(colour, 1, Home, 1);
+            Put(colour, 2, Home, 2);
+            Put(colour, 3, Home, 3);
+            Put(colour, 4, Home, 1);
+            SetMove(colour, 1);
+            game.ExecuteMove(4);
+            EXPECT_EQ(game.tools.Status(colour), ++place);
         }
-        if (game.TurnPhase == 1) {
-            break;
+        EXPECT_EQ(game.GameOver, test.ends);
+        EXPECT_EQ(view.Lines("ShowGameOver"), test.ends
+                                                  ? std::vector<std::string>{"ShowGameOver lost"}
+                                                  : std::vector<std::string>{});
+        if (test.ends) {
+            EXPECT_EQ(probe.events.back(), "end lost");
         }
-        EXPECT_EQ(game.ColourToMove, Green);
+        // The human's own colour gets no place of its own: it is the last.
+        EXPECT_EQ(game.tools.Status(Green), 0);
+        if (!test.ends) {
+            // The turn came back to the human, who plays on.
+            EXPECT_EQ(game.ColourToMove, Green);
+        }
     }
 }
 

@@ -56,6 +56,10 @@ TEST_F(TurnRulesTest, TheGameIsDecidedByTheThirdPlaceOrWhenEveryPersonHasFinishe
         {{0, 1, 2, 0, 0}, {false, true, true, false, false}, true},
         // Nobody holds a colour: only the third place ends the game.
         {{0, 1, -1, 2, 0}, {false, false, false, false, false}, false},
+        // The person's colour is the last one playing: its last place is decided.
+        {{0, 1, -1, 0, -1}, {false, false, false, true, false}, true},
+        {{0, 2, -1, 1, 0}, {false, false, false, false, true}, true},
+        {{0, 1, -1, 0, 0}, {false, false, false, true, false}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()

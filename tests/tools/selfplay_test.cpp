@@ -131,7 +131,8 @@ std::uint64_t Digest(const std::string& text) {
 TEST(SelfPlayTest, TheNormalComputerPlaysAsItAlwaysHas) {
     // The traces of the computer's fixed rules in every seat, recorded when the faces came to
     // follow from each game's committed secret; a change to the normal computer's play, or to
-    // the faces a seed gives, changes them.
+    // the faces a seed gives, changes them. The game of two was recorded again when a game came
+    // to end as soon as only the player's colour was left playing.
     struct Case {
         std::int32_t players;
         std::int32_t human;
@@ -140,7 +141,7 @@ TEST(SelfPlayTest, TheNormalComputerPlaysAsItAlwaysHas) {
         std::uint64_t digest;
     };
     const Case cases[] = {{4, 3, 11, 100355, 0x07e7b057e037fe91U},
-                          {2, 1, 12, 57224, 0x3563de98d8ccd1beU},
+                          {2, 1, 12, 57110, 0x73f0112d8efca010U},
                           {3, 2, 13, 97837, 0xad40c2e8ec410659U}};
     for (const Case& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.players << " players, seed " << test.seed);

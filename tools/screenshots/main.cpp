@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,9 @@ int MakeScreenshots(int argc, char** argv) {
     const pulograd::ProgramPictures pictures =
         pulograd::DrawProgramPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
     QuickWindow window(pictures);
+    // The offscreen screen is smaller than a desktop's, and the program fits its window to the
+    // screen: the pictures show the board at its own size all the same.
+    window.resize(550, 550 + window.menuBar()->sizeHint().height());
     window.show();
     bool saved = Save(window, folder, QStringLiteral("start.png"));
 
