@@ -11,6 +11,7 @@
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
+#include "net/session/tnetwork.h"
 #include "players/levels.h"
 #include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
@@ -424,6 +425,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // At a table the player is asked first, and "Не" keeps the table, the game and every window
+    // as they were; the boss key leaves at once.
+    if (!bossKeyPressed_ && !game_.Closing && table_.Session() &&
+        !table_.Session()->ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
     // Every way of closing keeps a game of the player's own for the next start, as the boss key
     // does; a game at a table is not kept: the player leaves the table.
     if (!game_.Closing && !table_.Session()) {
@@ -780,7 +788,8 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
-    // The close keeps the game, as every close does.
+    // The close keeps the game, as every close does, and leaves a table without a question.
+    bossKeyPressed_ = true;
     close();
 }
 
