@@ -93,6 +93,13 @@ MoveOutcome Game::MovePawn(std::int32_t number) {
     const bool entering = pawn.state == Yard;
     MoveOutcome outcome{.entered = entering};
 
+    // The marks of the choice go as the pawn sets off and come back with the next choice.
+    moveUnderWay_ = true;
+    RefreshMoveMarks();
+    struct MoveEnds {
+        Game& game;
+        ~MoveEnds() { game.moveUnderWay_ = false; }
+    } const moveEnds{*this};
     view_.HideHint();
     observers_.MoveStarted(colour, number);
     if (entering) {
@@ -136,6 +143,7 @@ bool Game::WalkOnTrack(PawnRecord& pawn) {
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
     const std::int32_t last = tools.LastTrackSquare(MovingColour());
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == last) {
             pawn.state = HomeRow;
@@ -146,7 +154,7 @@ bool Game::WalkOnTrack(PawnRecord& pawn) {
         pawn.square = NextTrackSquare(pawn.square);
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     bool captured = false;
     if (pawn.state == Track) {
@@ -165,6 +173,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
     }
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == LastHomeRowSquare) {
             pawn.state = Home;
@@ -175,7 +184,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
         ++pawn.square;
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     if (pawn.state == HomeRow) {
         view_.DrawPawn(pawn, false);
@@ -194,7 +203,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     pawn.square = DieValue == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot();
     view_.DrawPawn(pawn, false);
     window_.ProcessEvents();
-    window_.Sleep(WalkStepTime);
+    window_.Sleep(pace_.walkStep);
     view_.DrawPawn(pawn, false);
     observers_.MoveSettled();
     CheckFinished();
@@ -247,7 +256,7 @@ void Game::CheckFinished() {
     // table shows every place on every seat.
     if (ColourToMove == NetworkColour || !decided || !won) {
         view_.ShowPlaceNumber(colour, place);
-        window_.ProcessEventsFor(PlaceNumberWait);
+        window_.ProcessEventsFor(pace_.placeNumberWait);
     }
     if (decided) {
         EndGame(won);

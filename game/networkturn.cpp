@@ -40,6 +40,7 @@ void Game::DropTable(const NetworkTable& table) {
 
 void Game::NetworkSetUp(HouseRules rules) {
     view_.ResetBoardView();
+    ForgetMarks();
     for (PawnRecord& pawn : tools.Pawns) {
         pawn.sprite = NoSprite;
     }
@@ -67,6 +68,7 @@ void Game::NetworkThrow(std::int32_t value) {
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
     if (IsColour(colour)) {
+        ShowTurn(colour);
         // The tumble is this seat's own; the face it settles on is the host's.
         DieTumble tumble(Random);
         view_.NewDieSprite();
@@ -75,7 +77,7 @@ void Game::NetworkThrow(std::int32_t value) {
         SixesInRow = SixesInRowAfter(SixesInRow, DieValue);
         observers_.DieSettled(colour, DieValue);
         if (WhoPicks(colour) != SeatHolder::PersonHere) {
-            window_.ProcessEventsFor(SettleWait);
+            window_.ProcessEventsFor(pace_.settleWait);
         }
         if (network_->NetworkMode() == 1 && !GameOver && !NetworkContinueAfterThrow(colour)) {
             return;
@@ -107,7 +109,7 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
         break;
     }
     if (WhoPicks(colour) == SeatHolder::PersonHere) {
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
@@ -126,10 +128,11 @@ void Game::NetworkMove(std::int32_t number) {
     SetPhase(0);
     if (ThrowsAgain(tools, colour, outcome, DieFace)) {
         network_->SetGameStatus(colour);
-        return;
+    } else {
+        SixesInRow = 0;
+        network_->SetGameStatus(NextPlayingColour(tools, colour, NoColour));
     }
-    SixesInRow = 0;
-    network_->SetGameStatus(NextPlayingColour(tools, colour, NoColour));
+    RefreshMoveMarks();
 }
 
 } // namespace pulograd

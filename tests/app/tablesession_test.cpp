@@ -225,6 +225,38 @@ TEST_F(TableSessionTest, OpeningATableEndsTheLocalGameAndLeavingItHandsTheGameBa
     EXPECT_TRUE(WaitFor([&] { return late.PeerClosed(); }));
 }
 
+TEST_F(TableSessionTest, ClosingTheHostsWindowAsksAndNoKeepsTheTableTheGameAndEveryWindow) {
+    OpenTable(window, QStringLiteral("Иван"), QStringLiteral("Маса"));
+    ASSERT_NE(window.Session(), nullptr);
+    port = window.Session()->ListeningPort();
+    RawSocket guest = RawSocket::Connect(port);
+    ASSERT_TRUE(WaitFor([&] { return !guest.Receive().isEmpty(); }));
+    guest.Send("Connect me+guest");
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->Users().UserCount == 2; }));
+    window.Session()->ColourClick(2, Yellow);
+    Answer(QStringLiteral("Сигурен ли си, че желаеш да започнеш нова игра?"), QMessageBox::Yes);
+    window.Session()->NewGameClick();
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(IsColour(window.Session()->GameStatus()));
+
+    Answer(LeaveQuestion, QMessageBox::No);
+    window.close();
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_NE(window.Session(), nullptr);
+    EXPECT_EQ(window.Session()->NetworkMode(), 1);
+    EXPECT_EQ(window.Session()->Users().UserCount, 2);
+    EXPECT_TRUE(IsColour(window.Session()->GameStatus()));
+    EXPECT_TRUE(window.Chat().isVisible());
+    EXPECT_FALSE(guest.PeerClosed());
+
+    Answer(LeaveQuestion, QMessageBox::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(WaitFor([&] { return window.Session() == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return guest.PeerClosed(); }));
+}
+
 TEST_F(TableSessionTest, TheBossKeyLeavesTheTableAndEndsAtOnceKeepingNothing) {
     OpenTable(window, QStringLiteral("Иван"), QStringLiteral("Маса"));
     ASSERT_NE(window.Session(), nullptr);
@@ -369,6 +401,33 @@ TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeA
     host.socket.Send(WriteChat(QStringLiteral("Домакин"), QStringLiteral("край")));
     ASSERT_TRUE(WaitFor([&] { return window.Memo().endsWith(QStringLiteral("Домакин> край")); }));
     EXPECT_EQ(chimes(), chimed);
+}
+
+TEST_F(TableSessionTest, AtATableTheKeysSelectAndMoveTheLocalSeatsPawnAndTheMarksFollow) {
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window.Session(), nullptr);
+    // Yellow throws a six: every pawn may enter, each is marked and the first is selected.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1));
+    Game& game = window.game();
+    ASSERT_TRUE(WaitFor([&] { return game.HumanMoveDue() && game.SelectedPawn() == 1; }));
+    EXPECT_EQ(window.BoardView().MoveMarkSprites().size(), 4u + 2u);
+    // Tab twice and Return: pawn 3's move goes to the host.
+    QTest::keyClick(&window.Image(), Qt::Key_Tab);
+    QTest::keyClick(&window.Image(), Qt::Key_Tab);
+    EXPECT_EQ(game.SelectedPawn(), 3);
+    QTest::keyClick(&window.Image(), Qt::Key_Return);
+    QByteArray request;
+    ASSERT_TRUE(WaitFor([&] {
+        request += host.socket.Receive();
+        return request.contains(WriteMove(Yellow, 3));
+    }));
+    // The move made and yellow to throw again, the marks go.
+    host.socket.Send(WriteMove(Yellow, 3) + WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window.BoardView().MoveMarkSprites().empty(); }));
+    EXPECT_EQ(game.tools.Pawn(Yellow, 3).state, Track);
+    EXPECT_EQ(game.SelectedPawn(), 0);
 }
 
 TEST_F(TableSessionTest, TheLastTenSecondsOfTheHostsTimeForAMoveCountDownOnTheStatusLine) {

@@ -64,7 +64,7 @@ TEST(HouseRulesTableTest, HostAndTwoGuestsPlayAWholeGameByTheHostsRules) {
 
 TEST(HouseRulesTableTest, AGuestThatDoesNotConfirmTheRulesMakesTheGameClassicAndTheHostSaysWhy) {
     // An older version answers nothing; a guest may also answer with other rules than told.
-    for (const QByteArray answer : {QByteArray(), WriteRulesConfirmed(HouseRules{})}) {
+    for (const QByteArray& answer : {QByteArray(), WriteRulesConfirmed(HouseRules{})}) {
         SCOPED_TRACE(answer.toStdString());
         MemoryTable table(5, WallsAndThreeSixes());
         ASSERT_EQ(table.Join(QStringLiteral("yellow")), 0);
