@@ -68,11 +68,9 @@ bool WriteKeptDice(const std::string& path, const KeptDice& dice) {
     for (const DieThrow& thrown : dice.throws) {
         text << "throw " << thrown.colour << ' ' << thrown.face << '\n';
     }
-    const std::string bytes = text.str();
     // For its owner alone: the secret must stay unread until shown.
-    return WriteWholeFile(
-               path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-               LinkUse::Replace, FileAccess::OwnerOnly) == WholeFileWrite::Written;
+    return WriteWholeFile(path, text.str(), LinkUse::Replace, FileAccess::OwnerOnly) ==
+           WholeFileWrite::Written;
 }
 
 std::optional<KeptDice> ReadKeptDice(const std::string& path, const DieKeys& keys) {

@@ -245,8 +245,7 @@ std::optional<QString> WriteRecordFile(const QString& path, const PlayerRecord& 
     const QByteArray bytes = RecordFileBytes(record);
     const WholeFileWrite outcome =
         WriteWholeFile(QFile::encodeName(path).toStdString(),
-                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                 static_cast<std::size_t>(bytes.size())),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                        LinkUse::Follow, FileAccess::AsBefore);
     if (outcome != WholeFileWrite::Written) {
         return SaveFailureReason(path, FileErrorOf(outcome));

@@ -96,8 +96,10 @@ bool IsLeftoverName(std::string_view candidate, std::string_view name) {
 
 WholeFileWrite WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                               LinkUse links, FileAccess access) {
-    // rename() replaces whatever stands under the name, a link included, and never follows it.
+    // Unless the link is followed here, rename() replaces whatever stands under the name, a link
+    // included, and never follows it.
     const std::string target = links == LinkUse::Follow ? LinkTarget(path) : path;
+    // The access is set exactly after the file is made, whatever the umask, or else left to it.
     mode_t mode = 0600;
     bool exactMode = access == FileAccess::OwnerOnly;
     if (access == FileAccess::AsBefore) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace pulograd {
 
@@ -32,6 +33,14 @@ enum class WholeFileWrite {
 // the name, so that the old file stays whole until the new one is.
 WholeFileWrite WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                               LinkUse links, FileAccess access);
+
+// The same for text, its bytes as they are.
+inline WholeFileWrite WriteWholeFile(const std::string& path, std::string_view text, LinkUse links,
+                                     FileAccess access) {
+    return WriteWholeFile(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), links,
+        access);
+}
 
 // Deletes what interrupted writes of `path` left behind beside it: the player's own regular files
 // under the new file's name pattern, last changed at least `minimumAgeSeconds` ago, so that a

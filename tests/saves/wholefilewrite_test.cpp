@@ -20,10 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 std::string Contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -110,8 +106,7 @@ TEST_F(WholeFileWriteTest, LinksAndAccessAreTheCallersChoice) {
             fs::create_symlink("target", name);
         }
 
-        ASSERT_EQ(WriteWholeFile(name.string(), BytesOf("new"), c.links, c.access),
-                  WholeFileWrite::Written);
+        ASSERT_EQ(WriteWholeFile(name.string(), "new", c.links, c.access), WholeFileWrite::Written);
 
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(name)), c.nameStaysLink);
         EXPECT_EQ(Contents(name), "new");
@@ -141,8 +136,8 @@ TEST_F(WholeFileWriteTest, AWriteCutShortIsReportedAndLeavesTheOldFileWhole) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             ::_exit(100);
         }
-        ::_exit(static_cast<int>(WriteWholeFile(name.string(), BytesOf(after), LinkUse::Replace,
-                                                FileAccess::OwnerOnly)));
+        ::_exit(static_cast<int>(
+            WriteWholeFile(name.string(), after, LinkUse::Replace, FileAccess::OwnerOnly)));
     }
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -175,8 +170,7 @@ TEST_F(WholeFileWriteTest, AReaderSeesTheOldFileWholeUntilTheNewOneIsComplete) {
     std::atomic<int> failures{0};
     std::thread writer([&] {
         for (int write = 0; write < Writes; ++write) {
-            if (WriteWholeFile(name.string(), BytesOf(write % 2 == 0 ? second : first),
-                               LinkUse::Replace,
+            if (WriteWholeFile(name.string(), write % 2 == 0 ? second : first, LinkUse::Replace,
                                FileAccess::OwnerOnly) != WholeFileWrite::Written) {
                 ++failures;
             }
@@ -209,7 +203,7 @@ TEST_F(WholeFileWriteTest, AReadOnlyChosenFileIsNotReplaced) {
     const fs::path name = folder / "game";
     Put(name, "old");
     fs::permissions(name, fs::perms::owner_read);
-    EXPECT_EQ(WriteWholeFile(name.string(), BytesOf("new"), LinkUse::Follow, FileAccess::AsBefore),
+    EXPECT_EQ(WriteWholeFile(name.string(), "new", LinkUse::Follow, FileAccess::AsBefore),
               WholeFileWrite::NotCreated);
     EXPECT_EQ(Contents(name), "old");
     EXPECT_EQ(Entries(), 1u);
