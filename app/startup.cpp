@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/filesizelimit.h"
 #include "app/noscreenguard.h"
+#include "app/playsettings.h"
 #include "app/tfrmmain.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
@@ -106,7 +107,9 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     {
         TfrmSplash splash(art::TitlePicture(density));
         new AfterFirstPaint(splash, [&splash, &drawing, &hooks, density] {
-            drawing = std::async(std::launch::async, DrawProgramPictures, density);
+            drawing = std::async(std::launch::async, [density] {
+                return DrawProgramPictures(density, StoredColourMarks());
+            });
             if (hooks.splashShown) {
                 hooks.splashShown(splash);
             }

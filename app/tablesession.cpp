@@ -119,9 +119,12 @@ void TableSession::MoveDue() {
     }
     window_.SetStatusVisible(true);
     prompt_.start();
+    game_.RefreshMoveMarks();
 }
 
 void TableSession::PromptTick() {
+    // The marks of the local seat's move go once it is no longer due.
+    game_.RefreshMoveMarks();
     if (!LocalSeatMustMove()) {
         HidePrompt();
         return;

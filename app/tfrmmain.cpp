@@ -8,6 +8,7 @@
 #include "app/keptsettings.h"
 #include "app/levelsetting.h"
 #include "app/placeswindow.h"
+#include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
 #include "players/levels.h"
@@ -117,10 +118,18 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     // Installed, the game finds its cues in its data folder, wherever it is started from.
     MP_.dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/" PULOGRAD_DATA_FROM_BINARY));
-    // The board's pictures follow the view's scale and the screen's density, drawn in a worker
-    // thread so that a change of size never holds the window.
-    boardView_.drawPictures = DrawPictureLists;
+    // The board's pictures follow the view's scale, the screen's density and the colour marks,
+    // drawn in a worker thread so that a change of size never holds the window.
+    colourMarks_ = StoredColourMarks();
+    boardView_.drawPictures = [this](double resolution) {
+        return DrawPictureLists(resolution, colourMarks_.load());
+    };
+    // Pictures drawn before the setting was read are drawn again with it.
+    if (pictures.colourMarks != colourMarks_) {
+        boardView_.RedrawPictures();
+    }
     boardView_.DrawInBackground();
+    SetPace(StoredPace());
     boardView_.onCue = [this](std::int32_t cue, bool wait) { MP_.PlayCue(cue, wait); };
     boardView_.onGameOver = [this](bool win) { ShowGameOver(win); };
     boardView_.onPawnPress = [this](SpriteLayer& sprite, Qt::MouseButton button, QPointF point) {
@@ -174,6 +183,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     };
     Image_->onMouseMove = [this](QPointF point) {
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
+        // Resting on one of the human's pawns selects it, as the keys do.
+        if (const SpriteLayer* layer = Image_->LayerAt(point); layer && layer->tag != 0) {
+            game_.HoverPawn(layer->tag);
+        }
     };
 
     BuildMenu();
@@ -231,6 +244,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::BuildMenu() {
     QMenuBar* bar = menuBar();
+    // Alt with a menu's first letter opens it, so that every command is in reach of the keys.
     const auto item = [this](QMenu* menu, const char* name, const char* caption, auto&& command) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
@@ -238,7 +252,7 @@ void TfrmMain::BuildMenu() {
         return action;
     };
 
-    QMenu* notebook = bar->addMenu(QStringLiteral("Тефтер"));
+    QMenu* notebook = bar->addMenu(QStringLiteral("&Тефтер"));
     item(notebook, "miSave", "Запиши си...", [this] { files_.miSaveClick(); });
     item(notebook, "miLoad", "Припомни си...", [this] {
         if (MayLeaveGame(QStringLiteral("Играта не е свършила. Да я сменя ли със записана?"))) {
@@ -249,7 +263,7 @@ void TfrmMain::BuildMenu() {
     item(notebook, "miClose", "Изход (Ако шефа дойде - ESC или Десен бутон на мишката)",
          [this] { close(); });
 
-    QMenu* gameMenu = bar->addMenu(QStringLiteral("Игра"));
+    QMenu* gameMenu = bar->addMenu(QStringLiteral("&Игра"));
     item(gameMenu, "miNewGame", "Нова игра", [this] {
         if (MayLeaveGame(QStringLiteral("Играта не е свършила. Да започна ли нова?"))) {
             game_.miNewGameClick();
@@ -277,7 +291,7 @@ void TfrmMain::BuildMenu() {
     // Closed while a table is open or joined.
     table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
 
-    QMenu* helper = bar->addMenu(QStringLiteral("Помагач"));
+    QMenu* helper = bar->addMenu(QStringLiteral("&Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
     // does not start before a colour is picked.
     miPause_ = item(helper, "miPause", "П-ш пауза", [this] {
@@ -300,7 +314,7 @@ void TfrmMain::BuildMenu() {
     helper->addSeparator();
     item(helper, "miRules", "Правила", [this] { ShowOwnWindow<RulesPage>(rules_); });
 
-    QMenu* wishes = bar->addMenu(QStringLiteral("Мераци"));
+    QMenu* wishes = bar->addMenu(QStringLiteral("&Мераци"));
     QMenu* light = wishes->addMenu(QStringLiteral("Светлина"));
     const auto changeLight = [this](std::int32_t step) {
         boardView_.ChangeLight(step);
@@ -343,7 +357,31 @@ void TfrmMain::BuildMenu() {
         levels->addAction(choice);
     }
 
-    QMenu* personal = bar->addMenu(QStringLiteral("Лично"));
+    QAction* marks = item(wishes, "miColourMarks", "Знаци за цветовете", [this](bool checked) {
+        colourMarks_ = checked;
+        StoreColourMarks(checked);
+        boardView_.RedrawPictures();
+        Image_->update();
+    });
+    marks->setCheckable(true);
+    marks->setChecked(colourMarks_);
+    QMenu* speed = wishes->addMenu(QStringLiteral("Скорост"));
+    speed->setObjectName(QStringLiteral("miPace"));
+    auto* paces = new QActionGroup(this);
+    const Pace storedPace = StoredPace();
+    for (const auto& [name, caption, pace] : {std::tuple{"miSlow", "Бавно", Pace::Slow},
+                                              std::tuple{"miNormalPace", "Нормално", Pace::Normal},
+                                              std::tuple{"miFast", "Бързо", Pace::Fast}}) {
+        QAction* choice = item(speed, name, caption, [this, chosen = pace] {
+            SetPace(chosen);
+            StorePace(chosen);
+        });
+        choice->setCheckable(true);
+        choice->setChecked(pace == storedPace);
+        paces->addAction(choice);
+    }
+
+    QMenu* personal = bar->addMenu(QStringLiteral("&Лично"));
     item(personal, "miResults", "Резултати", [this] { ShowResults(); });
     personal->addSeparator();
     // The heading opens the window that says what the program is, its version and its licence.
@@ -485,20 +523,75 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        // Space is the game's and reaches no other control.
+    if (key->key() == Qt::Key_Escape) {
+        BossKey();
+        return true;
+    }
+    // While the menu bar is being walked with the keys, they are its own.
+    if (menuBar()->activeAction()) {
+        return false;
+    }
+    return GameKey(*key);
+}
+
+bool TfrmMain::GameKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool picking = game_.ColourToMove == NoColour;
+    // Shift+Tab arrives as Backtab with Shift held.
+    if (key.key() == Qt::Key_Backtab ||
+        (key.key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
+        game_.SelectNextPawn(-1);
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // These keys are the game's and reach no other control; after a finished game they
+        // start the next.
         if (OwnGameOver()) {
             StartNextGame();
         } else {
             game_.SpacePressed();
         }
         return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        BossKey();
+    case Qt::Key_Tab:
+        // Tab steps over the pawns, never over the window's controls.
+        game_.SelectNextPawn(1);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const std::int32_t direction = key.key() == Qt::Key_Left ? -1 : 1;
+        if (picking) {
+            game_.MoveColourHighlight(direction, 0);
+        } else {
+            game_.SelectNextPawn(direction);
+        }
         return true;
     }
-    return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (picking) {
+            game_.MoveColourHighlight(0, key.key() == Qt::Key_Up ? -1 : 1);
+        }
+        return true;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+        game_.NumberPressed(key.key() - Qt::Key_0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::SetPace(Pace pace) {
+    game_.SetPace(pace);
+    boardView_.SetPace(PaceFor(pace));
 }
 
 void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {

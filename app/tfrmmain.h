@@ -15,11 +15,13 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <vector>
 
 class QAction;
 class QEventLoop;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 
@@ -88,6 +90,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
 
   private:
     void BuildMenu();
+    // A key the game takes: the colour pick, the throw and the move; whether it was taken.
+    bool GameKey(const QKeyEvent& key);
+    void SetPace(Pace pace);
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
     // Whether a game of the player's own runs that a new game or a load would throw away.
@@ -148,6 +153,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;
+    // Read by the worker thread that draws the board's pictures.
+    std::atomic<bool> colourMarks_ = true;
     bool sizing_ = false;
     // The kept game waits for the board's first paint.
     bool resumePending_ = false;

@@ -2,6 +2,7 @@
 
 #include "game/boardgeometry.h"
 #include "game/colours.h"
+#include "game/movemarks.h"
 #include "game/pawn.h"
 
 #include <cstdint>
@@ -49,6 +50,13 @@ class BoardView {
     virtual void ShowHint(const PawnRecord& pawn) = 0;
     // Ends a hint at once, if one shows.
     virtual void HideHint() = 0;
+    // Lights the corner of the colour whose turn it is, or of the colour a player is about to
+    // pick; NoColour lights none.
+    virtual void ShowTurn(PlayerColour colour) = 0;
+    // Marks the pawns that can move, the picked one and its landing; an empty mark clears them.
+    virtual void ShowMoveMarks(const MoveMarks& marks) = 0;
+    // A short cue on a pawn that was pressed but cannot move, which then goes by itself.
+    virtual void ShowRefusedPress(const PawnRecord& pawn) = 0;
 };
 
 } // namespace pulograd

@@ -57,7 +57,7 @@ void Game::ThrowDie() {
     observers_.DieSettled(ColourToMove, DieValue);
 
     if (WhoPicks(ColourToMove) != SeatHolder::PersonHere) {
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
         // The boss key or a close during the pause ends the chain here.
         if (Closing) {
             return;
@@ -78,6 +78,7 @@ bool Game::WaitOutPause() {
 }
 
 bool Game::TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t settled) {
+    FramePacer frames(window_, pace_.dieFrame);
     for (std::int32_t frame = 1; frame <= tumble.Tumbles(); ++frame) {
         if (settled == 0 && Closing) {
             return false;
@@ -90,7 +91,7 @@ bool Game::TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t set
         DieFace = DieValue;
         DieOwner = colour;
         view_.DrawDie(DieValue, drawn.angle, colour);
-        window_.ProcessEventsFor(DieFrameTime);
+        frames.ProcessEventsUntilFrameEnds(frame);
     }
     return true;
 }
@@ -117,7 +118,7 @@ void Game::ContinueAfterThrow(bool afterTumble) {
     }
     if (WhoPicks(ColourToMove) == SeatHolder::PersonHere && afterTumble) {
         // The human gets a moment to see the useless throw before the turn passes.
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
         if (Closing) {
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/animationpace.h"
 #include "game/boardview.h"
 #include "game/colours.h"
 #include "game/dicesource.h"
@@ -64,6 +65,10 @@ class Game : public TableGame {
 
     // The tables.
     Tools tools;
+
+    // The pace of the throws, walks and pauses; Normal until set.
+    void SetPace(Pace pace) { pace_ = PaceFor(pace); }
+    const AnimationPace& Timing() const { return pace_; }
 
     // The turn state.
     PlayerColour ColourToMove = NoColour;
@@ -139,6 +144,24 @@ class Game : public TableGame {
     void ImageClick();
     void SpacePressed();
     void PawnMouseDown(std::int32_t number, bool hit);
+
+    // The keyboard and the pointer, here and at the local seat of a table. Before a colour is
+    // picked, the pointer or the arrows light a corner (a column or row at a time), and Space or
+    // Return (SpacePressed) picks it. While the human must move, one of the pawns that can move is
+    // selected: Left, Right, Tab and Shift+Tab step the selection over them, the pointer resting
+    // on one selects it, Space or Return moves it, and 1-4 move that pawn directly.
+    void HighlightColour(PlayerColour colour);
+    void MoveColourHighlight(std::int32_t columns, std::int32_t rows);
+    void PickColour(PlayerColour colour);
+    void SelectNextPawn(std::int32_t direction);
+    void NumberPressed(std::int32_t number);
+    void HoverPawn(std::int32_t number);
+    PlayerColour HighlightedColour() const { return highlighted_; }
+    std::int32_t SelectedPawn() const { return selected_; }
+    // Whether the human, here or at the local seat of a table, must now pick a pawn.
+    bool HumanMoveDue() const;
+    // Shows the marks of the human's choice while a move is due, or clears them.
+    void RefreshMoveMarks();
 
     // Snapshots.
     void BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const;
@@ -259,6 +282,12 @@ class Game : public TableGame {
     // Whether the places given decide the game for the colours people hold.
     bool Decided() const;
     void EndGame(bool won);
+    // The human's pawns that can move with the die, by number.
+    std::array<bool, 5> MovablePawns() const;
+    // Lights the corner of the colour to move, or the one about to be picked.
+    void ShowTurn(PlayerColour colour);
+    // The view has put its marks away.
+    void ForgetMarks();
 
     BoardView& view_;
     GameWindow& window_;
@@ -274,6 +303,13 @@ class Game : public TableGame {
     // The die a restore in progress goes on with, taken up when the game is set up.
     const KeptDice* diceToResume_ = nullptr;
     Reminder reminder_;
+    AnimationPace pace_ = PaceFor(Pace::Normal);
+    PlayerColour highlighted_ = NoColour;
+    std::int32_t selected_ = 0;
+    bool moveUnderWay_ = false;
+    MoveMarks shownMarks_;
+    PlayerColour shownTurn_ = NoColour;
+    std::int32_t shownTurnAngle_ = 0;
 };
 
 } // namespace pulograd

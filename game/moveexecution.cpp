@@ -92,6 +92,13 @@ bool Game::MovePawn(std::int32_t number) {
     const std::int32_t startSquare = pawn.square;
     const bool entering = pawn.state == Yard;
 
+    // The marks of the choice go as the pawn sets off and come back with the next choice.
+    moveUnderWay_ = true;
+    RefreshMoveMarks();
+    struct MoveEnds {
+        Game& game;
+        ~MoveEnds() { game.moveUnderWay_ = false; }
+    } const moveEnds{*this};
     view_.HideHint();
     observers_.MoveStarted(colour, number);
     if (entering) {
@@ -134,6 +141,7 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
     const std::int32_t last = tools.LastTrackSquare(MovingColour());
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == last) {
             pawn.state = HomeRow;
@@ -144,7 +152,7 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
         pawn.square = NextTrackSquare(pawn.square);
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     if (pawn.state == Track) {
         view_.DrawPawn(pawn, false);
@@ -161,6 +169,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
     }
     view_.PlayCue(2, false);
     const std::int32_t steps = DieValue;
+    FramePacer frames(window_, pace_.walkStep);
     for (std::int32_t step = 1; step <= steps; ++step) {
         if (pawn.square == LastHomeRowSquare) {
             pawn.state = Home;
@@ -171,7 +180,7 @@ void Game::WalkInHomeRow(PawnRecord& pawn) {
         ++pawn.square;
         view_.DrawPawn(pawn, true);
         window_.ProcessEvents();
-        window_.Sleep(WalkStepTime);
+        frames.SleepUntilFrameEnds(step);
     }
     if (pawn.state == HomeRow) {
         view_.DrawPawn(pawn, false);
@@ -190,7 +199,7 @@ void Game::ArriveHome(PawnRecord& pawn) {
     pawn.square = DieValue == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot();
     view_.DrawPawn(pawn, false);
     window_.ProcessEvents();
-    window_.Sleep(WalkStepTime);
+    window_.Sleep(pace_.walkStep);
     view_.DrawPawn(pawn, false);
     observers_.MoveSettled();
     CheckFinished();
@@ -238,7 +247,7 @@ void Game::CheckFinished() {
     // table shows every place on every seat.
     if (ColourToMove == NetworkColour || !decided || !won) {
         view_.ShowPlaceNumber(colour, place);
-        window_.ProcessEventsFor(PlaceNumberWait);
+        window_.ProcessEventsFor(pace_.placeNumberWait);
     }
     if (decided) {
         EndGame(won);

@@ -56,4 +56,42 @@ std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32
     return square;
 }
 
+PawnRecord LandingOf(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
+    constexpr std::int32_t LastRowSquare = 5;
+    PawnRecord landed = pawn;
+    if (pawn.state == Yard) {
+        landed.state = Track;
+        landed.square = tools.StartSquare(pawn.colour);
+        return landed;
+    }
+    std::int32_t steps = die;
+    if (pawn.state == Track) {
+        if (const std::int32_t target = TargetSquare(tools, pawn, die); target != -1) {
+            landed.square = target;
+            return landed;
+        }
+        // The steps to the colour's last track square are spent; the next one enters the row.
+        steps -= (tools.LastTrackSquare(pawn.colour) - pawn.square + TrackLength) % TrackLength;
+        landed.state = HomeRow;
+        landed.square = 0;
+    }
+    if (landed.state == HomeRow) {
+        if (steps <= LastRowSquare - landed.square) {
+            landed.square += steps;
+            return landed;
+        }
+        steps -= LastRowSquare - landed.square;
+        landed.state = Home;
+        landed.square = 0;
+    }
+    // Exactly enough steps reach slot 1; one more, or a 1 from slot 1, the lowest free slot.
+    landed.square = steps == 1 && landed.square == 0 ? 1 : FirstFreeHomeSlot(tools, pawn.colour);
+    return landed;
+}
+
+bool LandingHits(const Tools& tools, const PawnRecord& landing) {
+    return landing.state == Track &&
+           tools.FirstOpponentOnSquare(landing.square, landing.colour).found();
+}
+
 } // namespace pulograd

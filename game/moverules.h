@@ -21,6 +21,12 @@ bool AnyPawnCanMove(const Tools& tools, PlayerColour colour, std::int32_t die);
 // For a track pawn, the square reached with the die; -1 when the walk turns into the home row.
 std::int32_t TargetSquare(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
 
+// Where a pawn that can move with the die stands once moved, as the move itself takes it: the
+// start square from the yard, a track square, a home-row square, or the home slot it would take.
+PawnRecord LandingOf(const Tools& tools, const PawnRecord& pawn, std::int32_t die);
+// Whether a pawn of another colour stands where a pawn lands, to be sent home by it.
+bool LandingHits(const Tools& tools, const PawnRecord& landing);
+
 // The track square after the given one: 56 is followed by 1.
 constexpr std::int32_t NextTrackSquare(std::int32_t square) {
     return square % 56 + 1;

@@ -18,7 +18,7 @@ void Game::NetworkSpacePressed() {
     if (!LocalSeatMustMove() || network_->Busy()) {
         return;
     }
-    if (const std::int32_t number = PawnForSpace(); number != 0) {
+    if (const std::int32_t number = selected_ != 0 ? selected_ : PawnForSpace(); number != 0) {
         PickPawn(number);
     }
 }

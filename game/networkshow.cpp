@@ -14,6 +14,7 @@ void Game::NetworkSeatChanged() {
 
 void Game::ShowNetworkPosition(const NetworkPosition& position, std::int32_t rotation) {
     view_.ResetBoardView();
+    ForgetMarks();
     PlayerCount = 4;
     BoardRotation = rotation;
     view_.TurnBoardAtOnce(BoardRotation);

@@ -39,6 +39,7 @@ void Game::DropTable(const NetworkTable& table) {
 
 void Game::NetworkSetUp() {
     view_.ResetBoardView();
+    ForgetMarks();
     for (PawnRecord& pawn : tools.Pawns) {
         pawn.sprite = NoSprite;
     }
@@ -63,6 +64,7 @@ void Game::NetworkThrow(std::int32_t value) {
     network_->SetBusy(true);
     const PlayerColour colour = network_->GameStatus();
     if (IsColour(colour)) {
+        ShowTurn(colour);
         // The tumble is this seat's own; the face it settles on is the host's.
         DieTumble tumble(Random);
         view_.NewDieSprite();
@@ -70,7 +72,7 @@ void Game::NetworkThrow(std::int32_t value) {
         TumbleFrames(tumble, colour, std::clamp(value, 1, 6));
         observers_.DieSettled(colour, DieValue);
         if (WhoPicks(colour) != SeatHolder::PersonHere) {
-            window_.ProcessEventsFor(SettleWait);
+            window_.ProcessEventsFor(pace_.settleWait);
         }
         if (network_->NetworkMode() == 1 && !GameOver && !NetworkContinueAfterThrow(colour)) {
             return;
@@ -102,7 +104,7 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
         break;
     }
     if (WhoPicks(colour) == SeatHolder::PersonHere) {
-        window_.ProcessEventsFor(SettleWait);
+        window_.ProcessEventsFor(pace_.settleWait);
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
@@ -121,6 +123,7 @@ void Game::NetworkMove(std::int32_t number) {
     network_->SetGameStatus(ThrowsAgain(tools, colour, entering, DieFace)
                                 ? colour
                                 : NextPlayingColour(tools, colour, NoColour));
+    RefreshMoveMarks();
 }
 
 } // namespace pulograd

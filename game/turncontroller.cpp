@@ -86,12 +86,7 @@ PlayerColour Game::QuadrantColour(std::int32_t x, std::int32_t y) {
 }
 
 void Game::ImageMouseMove(std::int32_t x, std::int32_t y) {
-    if (ColourToMove != NoColour || Paused) {
-        return;
-    }
-    const auto colour = static_cast<std::size_t>(QuadrantColour(x, y));
-    window_.SetColourLabel(ColourName[colour], LabelColour[colour]);
-    window_.SetColourLabelVisible(true);
+    HighlightColour(QuadrantColour(x, y));
 }
 
 void Game::ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y) {
@@ -99,13 +94,7 @@ void Game::ImageMouseDown(bool rightButton, std::int32_t x, std::int32_t y) {
         window_.BossKey();
         return;
     }
-    if (ColourToMove != NoColour || Paused) {
-        return;
-    }
-    HumanColour = QuadrantColour(x, y);
-    window_.SetColourLabelVisible(false);
-    SetPhase(0);
-    GiveTurn(HumanColour);
+    PickColour(QuadrantColour(x, y));
 }
 
 void Game::GiveTurn(PlayerColour colour) {
@@ -121,8 +110,11 @@ void Game::GiveTurn(PlayerColour colour) {
         FirstTurnSetUp();
     }
     if (colour == NoColour) {
+        highlighted_ = NoColour;
+        ShowTurn(NoColour);
         SetStatus(status::PickColour);
     } else if (colour == HumanColour) {
+        ShowTurn(colour);
         if (TurnPhase == 0) {
             BuildSnapshot(CurrentSnapshot, 0);
         }
@@ -141,11 +133,13 @@ void Game::GiveTurn(PlayerColour colour) {
             }
             return;
         }
+        ShowTurn(colour);
         SetStatus({});
         if (TurnPhase == 0) {
             ThrowDie();
         }
     }
+    RefreshMoveMarks();
 }
 
 void Game::FirstTurnSetUp() {
@@ -187,6 +181,7 @@ void Game::CreatePawnSprites() {
 
 void Game::SetPhase(std::int32_t phase) {
     TurnPhase = phase;
+    RefreshMoveMarks();
     if (ColourToMove != HumanColour) {
         return;
     }
@@ -225,6 +220,7 @@ void Game::ResetGame(bool guarded) {
     ResizeAllowed = true;
     GameOver = false;
     view_.ResetBoardView();
+    ForgetMarks();
     for (PawnRecord& pawn : tools.Pawns) {
         pawn.sprite = NoSprite;
     }

@@ -36,36 +36,10 @@ std::int32_t PawnProgress(const Tools& tools, const PawnRecord& pawn) {
 
 void SimulateMove(Tools& tools, PlayerColour colour, std::int32_t number, std::int32_t die) {
     PawnRecord& pawn = tools.Pawn(colour, number);
-    if (pawn.state == Yard) {
-        pawn.state = Track;
-        pawn.square = tools.StartSquare(colour);
-        CaptureOn(tools, colour, pawn.square);
-        return;
-    }
-    std::int32_t steps = die;
+    pawn = LandingOf(tools, pawn, die);
     if (pawn.state == Track) {
-        if (const std::int32_t target = TargetSquare(tools, pawn, die); target != -1) {
-            pawn.square = target;
-            CaptureOn(tools, colour, pawn.square);
-            return;
-        }
-        // The steps to the colour's last track square are spent; the next one enters the row.
-        steps -= (tools.LastTrackSquare(colour) - pawn.square + TrackLength) % TrackLength;
-        pawn.state = HomeRow;
-        pawn.square = 0;
+        CaptureOn(tools, colour, pawn.square);
     }
-    if (pawn.state == HomeRow) {
-        const std::int32_t toLastSquare = LastHomeRowSquare - pawn.square;
-        if (steps <= toLastSquare) {
-            pawn.square += steps;
-            return;
-        }
-        steps -= toLastSquare;
-        pawn.state = Home;
-        pawn.square = 0;
-    }
-    // Home: exactly enough steps reach slot 1, one more (or a 1 from slot 1) the lowest free slot.
-    pawn.square = steps == 1 && pawn.square == 0 ? 1 : FirstFreeHomeSlot(tools, colour);
 }
 
 bool HasFinished(const Tools& tools, PlayerColour colour) {

@@ -19,6 +19,11 @@ struct PictureLists {
     std::array<QImage, 3> blNumbers;
     // The light around the pawn a hint points at, 50 x 50, centred on the pawn.
     QImage blHint;
+    // The marks of the turn and the move, each centred on what it marks: 0 the light under the
+    // die spot of the colour to move, 60 x 60; 1 a pawn that can move, 40 x 40; 2 the selected
+    // pawn, 50 x 50; 3 its landing, 40 x 40; 4 a landing that sends others home, 40 x 40; 5 a
+    // press on a pawn that cannot move, 40 x 40.
+    std::array<QImage, 6> blMarks;
 };
 
 } // namespace pulograd

@@ -4,14 +4,15 @@
 
 namespace pulograd {
 
-PictureLists DrawPictureLists(double resolution) {
+PictureLists DrawPictureLists(double resolution, bool colourMarks) {
     PictureLists lists;
-    lists.blAlpha = {art::BoardPicture(resolution), art::MovingPawnMask(resolution),
+    lists.blAlpha = {art::BoardPicture(resolution, colourMarks), art::MovingPawnMask(resolution),
                      art::HomePawnMask(resolution)};
     for (int colour = 1; colour <= 4; ++colour) {
-        lists.blPion[static_cast<std::size_t>(colour)] = {art::StandingPawn(colour, resolution),
-                                                          art::MovingPawn(colour, resolution),
-                                                          art::HomePawn(colour, resolution)};
+        lists.blPion[static_cast<std::size_t>(colour)] = {
+            art::StandingPawn(colour, resolution, colourMarks),
+            art::MovingPawn(colour, resolution, colourMarks),
+            art::HomePawn(colour, resolution, colourMarks)};
     }
     lists.blZar[0] = art::DieMask(resolution);
     for (int pips = 1; pips <= 6; ++pips) {
@@ -21,12 +22,16 @@ PictureLists DrawPictureLists(double resolution) {
         lists.blNumbers[static_cast<std::size_t>(digit - 1)] = art::PlaceDigit(digit, resolution);
     }
     lists.blHint = art::HintGlow(resolution);
+    lists.blMarks = {art::TurnLight(resolution),         art::MovableMark(resolution),
+                     art::SelectionMark(resolution),     art::LandingMark(false, resolution),
+                     art::LandingMark(true, resolution), art::RefusedMark(resolution)};
     return lists;
 }
 
-ProgramPictures DrawProgramPictures(double resolution) {
+ProgramPictures DrawProgramPictures(double resolution, bool colourMarks) {
     ProgramPictures pictures;
-    pictures.lists = DrawPictureLists(resolution);
+    pictures.lists = DrawPictureLists(resolution, colourMarks);
+    pictures.colourMarks = colourMarks;
     pictures.icon = art::ProgramIcon(256);
     return pictures;
 }

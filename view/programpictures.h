@@ -12,10 +12,13 @@ namespace pulograd {
 struct ProgramPictures {
     PictureLists lists;
     QImage icon;
+    // Whether the lists carry the colours' shapes.
+    bool colourMarks = true;
 };
 
-// The board view's pictures at a resolution: device pixels to the board pixel.
-PictureLists DrawPictureLists(double resolution);
-ProgramPictures DrawProgramPictures(double resolution = 1.0);
+// The board view's pictures at a resolution: device pixels to the board pixel; with the colours'
+// shapes on the pawns and the board unless `colourMarks` is false.
+PictureLists DrawPictureLists(double resolution, bool colourMarks = true);
+ProgramPictures DrawProgramPictures(double resolution = 1.0, bool colourMarks = true);
 
 } // namespace pulograd

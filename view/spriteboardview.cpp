@@ -4,6 +4,7 @@
 #include "game/pawnspot.h"
 #include "view/spritedrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pulograd {
@@ -23,6 +24,37 @@ constexpr qint64 HintPulseTime = 800;
 constexpr int HintFrameInterval = 30;
 // The light is this many board pixels wider than a standing pawn on every side.
 constexpr std::int32_t HintMargin = 10;
+// The sign over a refused press stays, then fades, in this many milliseconds.
+constexpr qint64 RefusedShowTime = 450;
+constexpr qint64 RefusedFadeTime = 250;
+// The landing pawn's shadow is this opaque, out of 255.
+constexpr std::uint32_t LandingShadowAlpha = 120;
+
+enum MarkPicture : std::size_t {
+    TurnPicture,
+    MovablePicture,
+    SelectionPicture,
+    LandingPicture,
+    CapturingLandingPicture,
+    RefusedPicture
+};
+constexpr std::array<std::int32_t, 6> MarkSizes{60, 40, 50, 40, 40, 40};
+
+// The middle of a pawn standing at its place: standing pawns are 30 pixels across, home pawns 25.
+BoardPoint PawnCentre(const PawnRecord& pawn, BoardPoint spot) {
+    const std::int32_t half = pawn.state == Home ? 12 : 15;
+    return {spot.x + half, spot.y + half};
+}
+
+// How many multiples of `step` lie from a to b, both included, in either order.
+std::int32_t MultiplesBetween(std::int32_t a, std::int32_t b, std::int32_t step) {
+    const auto floorDiv = [step](std::int32_t value) {
+        return value / step - (value % step != 0 && value < 0);
+    };
+    const std::int32_t low = std::min(a, b);
+    const std::int32_t high = std::max(a, b);
+    return floorDiv(high) - floorDiv(low - 1);
+}
 
 bool IsPawnColour(std::int32_t colour) {
     return colour >= 1 && colour <= 4;
@@ -57,6 +89,18 @@ SpriteBoardView::SpriteBoardView(SpriteView& view, const PictureLists& pictures,
     };
     hintPulse_.setInterval(HintFrameInterval);
     QObject::connect(&hintPulse_, &QTimer::timeout, [this] { PulseHint(); });
+    refusedFade_.setInterval(HintFrameInterval);
+    QObject::connect(&refusedFade_, &QTimer::timeout, [this] {
+        const qint64 elapsed = refusedClock_.elapsed();
+        if (!refusedSprite_ || elapsed >= RefusedShowTime + RefusedFadeTime) {
+            HideRefused();
+            return;
+        }
+        const qint64 fading = std::max<qint64>(0, elapsed - RefusedShowTime);
+        refusedSprite_->masterAlpha =
+            static_cast<std::uint32_t>(255 - 255 * fading / RefusedFadeTime);
+        view_.update();
+    });
 }
 
 void SpriteBoardView::Show(SpriteLayer& sprite, Look look) {
@@ -89,6 +133,12 @@ void SpriteBoardView::SetResolution(double resolution) {
         return;
     }
     UsePictures(resolution, drawPictures(resolution));
+}
+
+void SpriteBoardView::RedrawPictures() {
+    if (drawPictures) {
+        UsePictures(resolution_, drawPictures(resolution_));
+    }
 }
 
 void SpriteBoardView::UsePictures(double resolution, PictureLists pictures) {
@@ -141,6 +191,7 @@ const QImage& SpriteBoardView::TurningBoard() {
 }
 
 void SpriteBoardView::BoardFrame(std::int32_t angle, bool turning) {
+    boardAngle_ = angle;
     Show(*boardLayer_, [this, angle, turning](SpriteLayer& board) {
         board.SetImage(turning ? TurningBoard() : pictures_.blAlpha[0]);
         board.SetLocation(0, 0, BoardSize, BoardSize);
@@ -171,14 +222,16 @@ void SpriteBoardView::AnimateBoardTurn(std::int32_t rotation) {
     }
     // Each frame turns the unturned picture afresh, never the frame before it, and stays a
     // moment on screen; the turn handles no events.
+    FramePacer frames(window_, pace_.boardTurnFrame);
+    std::int32_t frame = 0;
     for (std::int32_t angle = BoardTurnStep; angle <= rotation; angle += BoardTurnStep) {
         BoardTurnFrame(angle);
         view_.RepaintNow();
-        window_.Sleep(BoardTurnFrameTime);
+        frames.SleepUntilFrameEnds(++frame);
     }
     BoardFrame(rotation, false);
     view_.RepaintNow();
-    window_.Sleep(BoardTurnFrameTime);
+    frames.SleepUntilFrameEnds(++frame);
 }
 
 void SpriteBoardView::TurnBoardAtOnce(std::int32_t rotation) {
@@ -299,15 +352,19 @@ void SpriteBoardView::AnimateCapture(const PawnRecord& pawn) {
     if (from.x == to.x) {
         return;
     }
-    // The slide runs along x one pixel at a time, showing a frame at every multiple of 20.
+    // The slide runs along x one pixel at a time, showing a frame at every multiple of 20; the
+    // frames share the slide's time evenly, however long the way.
     const double slope = static_cast<double>(from.y - to.y) / (from.x - to.x);
     const std::int32_t step = to.x > from.x ? 1 : -1;
+    FramePacer frames(window_, pace_.captureSlide,
+                      MultiplesBetween(from.x, to.x, CaptureFrameStep));
+    std::int32_t frame = 0;
     for (std::int32_t x = from.x;; x += step) {
         if (x % CaptureFrameStep == 0) {
             const std::int32_t y = RoundHalfEven(slope * (x - to.x) + to.y);
             pulograd::PlaceSprite(*sprite, {x, y});
             view_.RepaintNow();
-            window_.ProcessEventsFor(CaptureFrameTime);
+            frames.ProcessEventsUntilFrameEnds(++frame);
         }
         if (x == to.x) {
             break;
@@ -353,6 +410,9 @@ void SpriteBoardView::PlayCue(std::int32_t cue, bool wait) {
 
 void SpriteBoardView::ResetBoardView() {
     HideHint();
+    ClearMoveMarks();
+    HideRefused();
+    ShowTurn(NoColour);
     FreeSprite(dieSprite_);
     for (SpriteLayer*& sprite : placeNumberSprites_) {
         FreeSprite(sprite);
@@ -377,9 +437,13 @@ void SpriteBoardView::ApplyPause(bool paused) {
         return;
     }
     view_.RepaintNow();
-    // Anything from 255 up draws whole, so every sprite comes back fully opaque.
+    // Anything from 255 up draws whole, so every sprite comes back fully opaque, but for the
+    // landing pawn's shadow, which stays a shadow.
     for (const auto& layer : view_.Layers()) {
         layer->masterAlpha = 300;
+    }
+    if (landingShadow_) {
+        landingShadow_->masterAlpha = LandingShadowAlpha;
     }
     view_.update();
 }
@@ -421,6 +485,113 @@ void SpriteBoardView::HideHint() {
     hintPulse_.stop();
     if (hintSprite_) {
         FreeSprite(hintSprite_);
+        view_.update();
+    }
+}
+
+void SpriteBoardView::ShowTurn(PlayerColour colour) {
+    if (!IsPawnColour(colour) || !boardLayer_) {
+        FreeSprite(turnSprite_);
+        view_.update();
+        return;
+    }
+    if (!turnSprite_) {
+        // Right over the board, under the die and every pawn.
+        turnSprite_ = view_.CreateLayerAbove(boardLayer_);
+        Show(*turnSprite_, [this](SpriteLayer& light) {
+            light.SetImage(pictures_.blMarks[TurnPicture]);
+            light.filter = StretchFilter::Linear;
+            light.drawMode = DrawMode::Blend;
+        });
+    }
+    // The corners as the board shows them now: unturned while a colour is being picked.
+    BoardGeometry shown;
+    shown.BuildBoardGeometry(boardAngle_);
+    const BoardPoint die = shown.DieSpots[static_cast<std::size_t>(colour)];
+    const std::int32_t half = MarkSizes[TurnPicture] / 2;
+    turnSprite_->SetLocation(die.x + 17 - half, die.y + 17 - half, die.x + 17 + half,
+                             die.y + 17 + half);
+    view_.update();
+}
+
+SpriteLayer* SpriteBoardView::CreateMark(std::size_t picture, BoardPoint centre,
+                                         std::int32_t size) {
+    SpriteLayer* mark = view_.CreateLayer();
+    Show(*mark, [this, picture](SpriteLayer& sprite) {
+        sprite.SetImage(pictures_.blMarks[picture]);
+        sprite.filter = StretchFilter::Linear;
+        sprite.drawMode = DrawMode::Blend;
+    });
+    const std::int32_t half = size / 2;
+    mark->SetLocation(centre.x - half, centre.y - half, centre.x - half + size,
+                      centre.y - half + size);
+    return mark;
+}
+
+void SpriteBoardView::ClearMoveMarks() {
+    for (SpriteLayer*& mark : markSprites_) {
+        FreeSprite(mark);
+    }
+    markSprites_.clear();
+    landingShadow_ = nullptr;
+}
+
+void SpriteBoardView::ShowMoveMarks(const MoveMarks& marks) {
+    ClearMoveMarks();
+    if (IsPawnColour(marks.colour)) {
+        for (std::size_t number = 1; number <= 4; ++number) {
+            const PawnRecord& pawn = marks.pawns[number];
+            const std::optional<BoardPoint> spot = PawnSpot(tools_, pawn);
+            if (!marks.movable[number] || !spot) {
+                continue;
+            }
+            const bool selected = static_cast<std::int32_t>(number) == marks.selected;
+            const std::size_t picture = selected ? SelectionPicture : MovablePicture;
+            markSprites_.push_back(
+                CreateMark(picture, PawnCentre(pawn, *spot), MarkSizes[picture]));
+        }
+        const std::optional<BoardPoint> landing =
+            marks.landing ? PawnSpot(tools_, *marks.landing) : std::nullopt;
+        if (landing) {
+            const PawnRecord& pawn = *marks.landing;
+            const auto colour = static_cast<std::size_t>(marks.colour);
+            const std::size_t item = pawn.state == Home ? 2 : 0;
+            SpriteLayer* shadow = view_.CreateLayer();
+            Show(*shadow, [this, colour, item](SpriteLayer& sprite) {
+                sprite.SetImage(pictures_.blPion[colour][item]);
+                sprite.filter = StretchFilter::Linear;
+                sprite.drawMode = DrawMode::Blend;
+            });
+            pulograd::PlaceSprite(*shadow, *landing);
+            shadow->masterAlpha = LandingShadowAlpha;
+            landingShadow_ = shadow;
+            markSprites_.push_back(shadow);
+            const std::size_t picture =
+                marks.landingCaptures ? CapturingLandingPicture : LandingPicture;
+            markSprites_.push_back(
+                CreateMark(picture, PawnCentre(pawn, *landing), MarkSizes[picture]));
+        }
+    }
+    view_.update();
+}
+
+void SpriteBoardView::ShowRefusedPress(const PawnRecord& pawn) {
+    HideRefused();
+    SpriteLayer* pawnSprite = Sprite(pawn.sprite);
+    const std::optional<BoardPoint> spot = PawnSpot(tools_, pawn);
+    if (!pawnSprite || !pawnSprite->visible || !spot) {
+        return;
+    }
+    refusedSprite_ = CreateMark(RefusedPicture, PawnCentre(pawn, *spot), MarkSizes[RefusedPicture]);
+    refusedClock_.start();
+    refusedFade_.start();
+    view_.update();
+}
+
+void SpriteBoardView::HideRefused() {
+    refusedFade_.stop();
+    if (refusedSprite_) {
+        FreeSprite(refusedSprite_);
         view_.update();
     }
 }

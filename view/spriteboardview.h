@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/animationpace.h"
 #include "game/boardview.h"
 #include "game/gamewindow.h"
 #include "game/tools.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace pulograd {
 
@@ -43,6 +45,9 @@ class SpriteBoardView : public BoardView {
     // tag), the button and the point in board pixels.
     std::function<void(SpriteLayer& sprite, Qt::MouseButton button, QPointF point)> onPawnPress;
 
+    // The pace of the board turn and the capture slide.
+    void SetPace(const AnimationPace& pace) { pace_ = pace; }
+
     void InitBoardView() override;
     void AnimateBoardTurn(std::int32_t rotation) override;
     void TurnBoardAtOnce(std::int32_t rotation) override;
@@ -60,6 +65,9 @@ class SpriteBoardView : public BoardView {
     void ApplyPause(bool paused) override;
     void ShowHint(const PawnRecord& pawn) override;
     void HideHint() override;
+    void ShowTurn(PlayerColour colour) override;
+    void ShowMoveMarks(const MoveMarks& marks) override;
+    void ShowRefusedPress(const PawnRecord& pawn) override;
 
     // One frame on the way of the board turn, as AnimateBoardTurn draws it; not painted.
     void BoardTurnFrame(std::int32_t angle);
@@ -68,6 +76,9 @@ class SpriteBoardView : public BoardView {
     // Draws the pictures anew at the resolution and gives every sprite its picture again at it,
     // in the same place, order, opacity and draw mode. Nothing is repainted.
     void SetResolution(double resolution);
+    // Draws the pictures anew at the resolution they are shown, as SetResolution does, after
+    // what they show has changed.
+    void RedrawPictures();
     double Resolution() const { return resolution_; }
 
     SpriteLayer* BoardLayer() const { return boardLayer_; }
@@ -75,6 +86,13 @@ class SpriteBoardView : public BoardView {
     SpriteLayer* PlaceNumberSprite(PlayerColour colour) const;
     // The light of the hint that shows, or nullptr.
     SpriteLayer* HintSprite() const { return hintSprite_; }
+    // The light of the colour to move, or nullptr while none is lit.
+    SpriteLayer* TurnLightSprite() const { return turnSprite_; }
+    // The marks of the move that is due, in the order drawn: a ring on every pawn that can move,
+    // then the selection, the landing pawn's shadow and the landing's own mark.
+    const std::vector<SpriteLayer*>& MoveMarkSprites() const { return markSprites_; }
+    // The sign over a pawn that was pressed but cannot move, or nullptr once it has gone.
+    SpriteLayer* RefusedSprite() const { return refusedSprite_; }
     SpriteLayer* Sprite(SpriteId id) const;
 
   private:
@@ -92,6 +110,10 @@ class SpriteBoardView : public BoardView {
     void FreeSprite(SpriteLayer*& sprite);
     // One step of the hint's pulse: its light at the moment, or the end of the hint.
     void PulseHint();
+    // A mark's picture centred on a pawn's place, `size` board pixels across.
+    SpriteLayer* CreateMark(std::size_t picture, BoardPoint centre, std::int32_t size);
+    void ClearMoveMarks();
+    void HideRefused();
 
     SpriteView& view_;
     PictureLists pictures_;
@@ -102,6 +124,7 @@ class SpriteBoardView : public BoardView {
     std::unordered_map<const SpriteLayer*, Look> looks_;
     const Tools& tools_;
     GameWindow& window_;
+    AnimationPace pace_ = PaceFor(Pace::Normal);
     SpriteLayer* boardLayer_ = nullptr;
     SpriteLayer* dieSprite_ = nullptr;
     std::array<SpriteLayer*, 5> placeNumberSprites_{};
@@ -110,6 +133,14 @@ class SpriteBoardView : public BoardView {
     SpriteLayer* hintSprite_ = nullptr;
     QTimer hintPulse_;
     QElapsedTimer hintClock_;
+    // The board's turn as shown, for the corners the turn light goes to.
+    std::int32_t boardAngle_ = 0;
+    SpriteLayer* turnSprite_ = nullptr;
+    std::vector<SpriteLayer*> markSprites_;
+    SpriteLayer* landingShadow_ = nullptr;
+    SpriteLayer* refusedSprite_ = nullptr;
+    QTimer refusedFade_;
+    QElapsedTimer refusedClock_;
 };
 
 } // namespace pulograd

@@ -93,6 +93,14 @@ SpriteLayer* SpriteView::CreateLayer() {
     return layers_.back().get();
 }
 
+SpriteLayer* SpriteView::CreateLayerAbove(const SpriteLayer* below) {
+    const auto at = std::find_if(layers_.begin(), layers_.end(),
+                                 [below](const auto& held) { return held.get() == below; });
+    const auto inserted =
+        layers_.insert(at == layers_.end() ? at : std::next(at), std::make_unique<SpriteLayer>());
+    return inserted->get();
+}
+
 void SpriteView::FreeLayer(SpriteLayer* layer) {
     std::erase_if(layers_, [layer](const auto& held) { return held.get() == layer; });
     update();

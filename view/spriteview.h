@@ -30,6 +30,8 @@ class SpriteView : public QWidget {
     const QImage& BasePicture() const { return base_; }
 
     SpriteLayer* CreateLayer();
+    // A new sprite drawn right after the given one, under every sprite above that.
+    SpriteLayer* CreateLayerAbove(const SpriteLayer* below);
     void FreeLayer(SpriteLayer* layer);
     void MoveToTop(SpriteLayer* layer);
     const std::vector<std::unique_ptr<SpriteLayer>>& Layers() const { return layers_; }

@@ -137,7 +137,7 @@ class ResultsWindowTest : public ::testing::Test {
 TEST_F(ResultsWindowTest, ResultsIsTheFirstItemOfLichnoBeforeASeparator) {
     QMenu* personal = nullptr;
     for (QAction* menu : window.menuBar()->actions()) {
-        if (menu->text() == QStringLiteral("Лично")) {
+        if (menu->text() == QStringLiteral("&Лично")) {
             personal = menu->menu();
         }
     }

@@ -371,6 +371,33 @@ TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeA
     EXPECT_EQ(chimes(), chimed);
 }
 
+TEST_F(TableSessionTest, AtATableTheKeysSelectAndMoveTheLocalSeatsPawnAndTheMarksFollow) {
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window.Session(), nullptr);
+    // Yellow throws a six: every pawn may enter, each is marked and the first is selected.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1));
+    Game& game = window.game();
+    ASSERT_TRUE(WaitFor([&] { return game.HumanMoveDue() && game.SelectedPawn() == 1; }));
+    EXPECT_EQ(window.BoardView().MoveMarkSprites().size(), 4u + 2u);
+    // Tab twice and Return: pawn 3's move goes to the host.
+    QTest::keyClick(&window.Image(), Qt::Key_Tab);
+    QTest::keyClick(&window.Image(), Qt::Key_Tab);
+    EXPECT_EQ(game.SelectedPawn(), 3);
+    QTest::keyClick(&window.Image(), Qt::Key_Return);
+    QByteArray request;
+    ASSERT_TRUE(WaitFor([&] {
+        request += host.socket.Receive();
+        return request.contains(WriteMove(Yellow, 3));
+    }));
+    // The move made and yellow to throw again, the marks go.
+    host.socket.Send(WriteMove(Yellow, 3) + WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window.BoardView().MoveMarkSprites().empty(); }));
+    EXPECT_EQ(game.tools.Pawn(Yellow, 3).state, Track);
+    EXPECT_EQ(game.SelectedPawn(), 0);
+}
+
 TEST_F(TableSessionTest, TheLastTenSecondsOfTheHostsTimeForAMoveCountDownOnTheStatusLine) {
     RawHost host;
     host.Seat(window, QStringLiteral("Гост"), Yellow, 12);

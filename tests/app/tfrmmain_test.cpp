@@ -71,7 +71,8 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
     for (QAction* action : window.menuBar()->actions()) {
         menus << action->text();
     }
-    EXPECT_EQ(menus, (QStringList{"Тефтер", "Игра", "Помагач", "Мераци", "Лично"}));
+    // Each opens with Alt and its first letter.
+    EXPECT_EQ(menus, (QStringList{"&Тефтер", "&Игра", "&Помагач", "&Мераци", "&Лично"}));
     const struct {
         const char* name;
         const char* caption;
@@ -100,6 +101,10 @@ TEST_F(MainWindowTest, OpensOnTheBoardWithTheMenuAsItStands) {
         {"miEasy", "Лесен", {}, false, true},
         {"miNormal", "Нормален", {}, true, true},
         {"miStrong", "Силен", {}, false, true},
+        {"miColourMarks", "Знаци за цветовете", {}, true, true},
+        {"miSlow", "Бавно", {}, false, true},
+        {"miNormalPace", "Нормално", {}, true, true},
+        {"miFast", "Бързо", {}, false, true},
         {"miAbout", "Тази игра бе създадена за Ваше удоволствие от", {}, false, true},
     };
     for (const auto& item : items) {

@@ -42,9 +42,10 @@ bool isLight(QRgb pixel) {
     return qRed(pixel) >= 215 && qGreen(pixel) >= 215 && qBlue(pixel) >= 215;
 }
 
-// The board as a game shows it: turned counter-clockwise by a multiple of 90 degrees.
+// The board as a game shows it: turned counter-clockwise by a multiple of 90 degrees. The
+// colours' shapes, drawn into the circles, are left out where the circles themselves are measured.
 QImage turnedBoard(int rotation) {
-    return BoardPicture().transformed(QTransform().rotate(-rotation));
+    return BoardPicture(1.0, false).transformed(QTransform().rotate(-rotation));
 }
 
 struct Sized {
@@ -60,7 +61,8 @@ struct Sized {
 
 std::vector<Sized> everyPicture() {
     std::vector<Sized> pictures{
-        {"board", BoardPicture, 550, 550, true},
+        {"board", [](double r) { return BoardPicture(r); }, 550, 550, true},
+        {"board without marks", [](double r) { return BoardPicture(r, false); }, 550, 550, true},
         {"moving pawn mask", MovingPawnMask, 30, 36, true},
         {"home pawn mask", HomePawnMask, 25, 25, true},
         {"die mask", DieMask, 35, 35, true},
@@ -200,7 +202,7 @@ TEST(ProgramArtTest, StandingAndMovingPawnsHaveHardEdgesAndTheirColour) {
         }
         // The trail lies above the pawn, which fills the lower 30 by 30.
         const QImage moving = MovingPawn(colour);
-        EXPECT_EQ(seatOf(moving.pixel(15, 21)), colour);
+        EXPECT_EQ(seatOf(moving.pixel(4, 21)), colour);
         EXPECT_EQ(seatOf(moving.pixel(15, 2)), 0);
         EXPECT_EQ(qAlpha(moving.pixel(15, 2)), 255);
     }

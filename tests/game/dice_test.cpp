@@ -12,7 +12,7 @@ class DiceTest : public GameFixture {
   protected:
     // The time the die's frames have taken so far: each stays on screen for its frame time.
     std::int64_t DieFramesTime() const {
-        return DieFrameTime * static_cast<std::int64_t>(view.Lines("DrawDie").size());
+        return game.Timing().dieFrame * static_cast<std::int64_t>(view.Lines("DrawDie").size());
     }
 
     // Throws for green, the human, with the throws rigged, and closes the window in the

@@ -60,6 +60,37 @@ class RecordingView : public BoardView {
         log.push_back("ShowHint " + Pawn(pawn.colour, pawn.number));
     }
     void HideHint() override { log.emplace_back("HideHint"); }
+    void ShowTurn(PlayerColour colour) override {
+        log.push_back("ShowTurn " + std::to_string(colour));
+    }
+    // Logged as "ShowMoveMarks 3 movable 1,3 selected 3 landing 1:17 capture", or
+    // "ShowMoveMarks none"; the last marks shown are kept.
+    void ShowMoveMarks(const MoveMarks& shown) override {
+        marks = shown;
+        if (!IsColour(shown.colour)) {
+            log.emplace_back("ShowMoveMarks none");
+            return;
+        }
+        std::string line = "ShowMoveMarks " + std::to_string(shown.colour) + " movable ";
+        std::string separator;
+        for (std::int32_t number = 1; number <= 4; ++number) {
+            if (shown.movable[static_cast<std::size_t>(number)]) {
+                line += separator + std::to_string(number);
+                separator = ",";
+            }
+        }
+        line += " selected " + std::to_string(shown.selected);
+        if (shown.landing) {
+            line += " landing " + std::to_string(shown.landing->state) + ":" +
+                    std::to_string(shown.landing->square);
+        }
+        log.push_back(line + (shown.landingCaptures ? " capture" : ""));
+    }
+    void ShowRefusedPress(const PawnRecord& pawn) override {
+        log.push_back("ShowRefusedPress " + Pawn(pawn.colour, pawn.number));
+    }
+
+    MoveMarks marks;
 
     // The lines that begin with `prefix`, in order.
     std::vector<std::string> Lines(const std::string& prefix) const {

@@ -235,7 +235,7 @@ TEST(DenseScreenTest, TheBoardIsAsSharpAsTheBoardDrawnForTheScreen) {
     Tools tools;
     tools.Geometry.BuildBoardGeometry(0);
     SpriteBoardView board(view, GoldenTest::Pictures().lists, tools, window);
-    board.drawPictures = DrawPictureLists;
+    board.drawPictures = [](double resolution) { return DrawPictureLists(resolution); };
     board.InitBoardView();
     const QImage shown = view.grab().toImage();
     ASSERT_EQ(shown.size(), QSize(550, 550) * ratio);

@@ -3,6 +3,7 @@
 #include "view/spriteboardview.h"
 #include "view/spritedrawing.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -16,14 +17,18 @@
 namespace pulograd::testing {
 namespace {
 
-// Counts the paints that reach the screen.
+// Counts the paints that reach the screen; `onPaint`, when set, runs at each.
 class CountingView : public SpriteView {
   public:
     int paints = 0;
+    std::function<void()> onPaint;
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
+        if (onPaint) {
+            onPaint();
+        }
         SpriteView::paintEvent(event);
     }
 };
@@ -222,7 +227,46 @@ TEST_F(SpriteBoardViewTest, EveryAnimationFrameIsPaintedThenWaitsItsTimeOnScreen
     pawn.state = Track;
     pawn.square = 29;
     board.AnimateCapture(pawn);
-    expectFrames("capture slide", 9, 16, true);
+    // The nine frames share the slide's 400 ms, each due at its ninth of it.
+    std::vector<FrameWait> slide;
+    for (int frame = 1; frame <= 9; ++frame) {
+        slide.push_back({400 * frame / 9 - 400 * (frame - 1) / 9, true, frame});
+    }
+    EXPECT_EQ(waits, slide);
+}
+
+TEST_F(SpriteBoardViewTest, EachPaceGivesTheBoardTurnAndTheCaptureSlideTheirTime) {
+    const struct {
+        Pace pace;
+        std::int64_t boardTurn;
+        std::int64_t slide;
+    } cases[] = {{Pace::Slow, 8 * 40, 800}, {Pace::Normal, 8 * 40, 400}, {Pace::Fast, 8 * 20, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.pace));
+        board.SetPace(PaceFor(c.pace));
+        std::int64_t start = window.clock;
+        board.AnimateBoardTurn(180);
+        EXPECT_EQ(window.clock - start, c.boardTurn);
+
+        PawnRecord& pawn = tools.Pawn(Red, 1);
+        pawn.state = Track;
+        pawn.square = 29;
+        start = window.clock;
+        board.AnimateCapture(pawn);
+        EXPECT_EQ(window.clock - start, c.slide);
+    }
+}
+
+TEST_F(SpriteBoardViewTest, FramesKeepToTheirDeadlinesWhenPaintingTakesTime) {
+    // Every paint takes 30 ms of the window's clock: the waits shrink by what the paint took,
+    // so the slide still ends 400 ms after it began, not 9 * 30 ms later.
+    view.onPaint = [this] { window.clock += 30; };
+    PawnRecord& pawn = tools.Pawn(Red, 1);
+    pawn.state = Track;
+    pawn.square = 29;
+    const std::int64_t start = window.clock;
+    board.AnimateCapture(pawn);
+    EXPECT_EQ(window.clock - start, 400);
 }
 
 TEST_F(SpriteBoardViewTest, MasterAlphaDecidesHowMuchOfABlendedSpriteShows) {
@@ -323,6 +367,9 @@ PictureLists DenseTestPictures(double resolution) {
         dense(image);
     }
     for (QImage& image : lists.blNumbers) {
+        dense(image);
+    }
+    for (QImage& image : lists.blMarks) {
         dense(image);
     }
     return lists;
@@ -442,6 +489,94 @@ TEST_F(SpriteBoardViewTest, AHintEndsAtOnceWhenAskedOrPausedOrReset) {
         board.HideHint();
         board.ApplyPause(false);
     }
+}
+
+TEST_F(SpriteBoardViewTest, MoveMarksRingThePawnsThatCanMoveAndShowTheLanding) {
+    // Green 1 on square 10 and 3 on square 20 can move; green 1 is picked and lands on 14.
+    PawnRecord& first = tools.Pawn(Green, 1);
+    first.state = Track;
+    first.square = 10;
+    PawnRecord& third = tools.Pawn(Green, 3);
+    third.state = Track;
+    third.square = 20;
+    MoveMarks marks;
+    marks.colour = Green;
+    marks.movable = {false, true, false, true, false};
+    for (std::size_t number = 1; number <= 4; ++number) {
+        marks.pawns[number] = tools.Pawn(Green, static_cast<std::int32_t>(number));
+    }
+    marks.selected = 1;
+    marks.landing = PawnRecord{first.sprite, Track, 14, Green, 1};
+    board.ShowMoveMarks(marks);
+    const std::vector<SpriteLayer*>& shown = board.MoveMarkSprites();
+    ASSERT_EQ(shown.size(), 4u);
+    const auto middle = [](const SpriteLayer& sprite) {
+        return QPoint((sprite.left + sprite.right) / 2, (sprite.top + sprite.bottom) / 2);
+    };
+    const auto pawnMiddle = [this](std::int32_t square) {
+        const TrackSpot spot = tools.Geometry.TrackSpots[static_cast<std::size_t>(square)];
+        return QPoint(spot.x + 15, spot.y + 15);
+    };
+    EXPECT_EQ(shown[0]->image, pictures.blMarks[2]); // the selection on green 1
+    EXPECT_EQ(middle(*shown[0]), pawnMiddle(10));
+    EXPECT_EQ(shown[1]->image, pictures.blMarks[1]); // a ring on green 3
+    EXPECT_EQ(middle(*shown[1]), pawnMiddle(20));
+    EXPECT_EQ(shown[2]->image, pictures.blPion[Green][0]); // the shadow of green 1 on 14
+    EXPECT_LT(shown[2]->masterAlpha, 255u);
+    EXPECT_EQ(shown[3]->image, pictures.blMarks[3]);
+    EXPECT_EQ(middle(*shown[3]), pawnMiddle(14));
+    // No mark takes a press from a pawn.
+    for (const SpriteLayer* mark : shown) {
+        EXPECT_FALSE(mark->mouseEvents);
+    }
+    // The pause veil passes and the shadow is still a shadow.
+    board.ApplyPause(true);
+    board.ApplyPause(false);
+    EXPECT_LT(board.MoveMarkSprites()[2]->masterAlpha, 255u);
+    // A landing that hits shows the burst; no marks clear them all.
+    marks.landingCaptures = true;
+    board.ShowMoveMarks(marks);
+    EXPECT_EQ(board.MoveMarkSprites().back()->image, pictures.blMarks[4]);
+    const std::size_t layers = view.Layers().size();
+    board.ShowMoveMarks({});
+    EXPECT_TRUE(board.MoveMarkSprites().empty());
+    EXPECT_EQ(view.Layers().size(), layers - 4);
+}
+
+TEST_F(SpriteBoardViewTest, TheTurnLightLiesUnderTheDieSpotOfTheBoardAsItIsTurned) {
+    for (const std::int32_t rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        board.TurnBoardAtOnce(rotation);
+        if (rotation == 0) {
+            board.AnimateBoardTurn(0);
+        }
+        board.ShowTurn(Blue);
+        const SpriteLayer* light = board.TurnLightSprite();
+        ASSERT_NE(light, nullptr);
+        BoardGeometry shown;
+        shown.BuildBoardGeometry(rotation);
+        const BoardPoint die = shown.DieSpots[Blue];
+        EXPECT_EQ((light->left + light->right) / 2, die.x + 17);
+        EXPECT_EQ((light->top + light->bottom) / 2, die.y + 17);
+        // Right over the board, under every pawn.
+        EXPECT_EQ(view.Layers()[1].get(), light);
+    }
+    board.ShowTurn(NoColour);
+    EXPECT_EQ(board.TurnLightSprite(), nullptr);
+}
+
+TEST_F(SpriteBoardViewTest, TheSignOverARefusedPressGoesByItself) {
+    board.ShowRefusedPress(tools.Pawn(Green, 2));
+    ASSERT_NE(board.RefusedSprite(), nullptr);
+    QElapsedTimer wait;
+    wait.start();
+    while (board.RefusedSprite() && wait.elapsed() < 30000) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(board.RefusedSprite(), nullptr);
+    // A hidden pawn, one of a colour that does not play, gets no sign.
+    board.ShowRefusedPress(tools.Pawn(Yellow, 1));
+    EXPECT_EQ(board.RefusedSprite(), nullptr);
 }
 
 TEST_F(SpriteBoardViewTest, ResetLeavesOnlyTheUnturnedBoard) {

@@ -74,6 +74,12 @@ inline PictureLists TestPictures() {
         painter.fillRect(10, 5, 4 * (digit + 1), 45, QColor(40, 30, 20));
     }
     lists.blHint = Filled(50, 50, qRgb(255, 240, 0)); // a plain, opaque square of light
+    // Plain squares of their sizes, each its own colour, so a test can tell them apart.
+    constexpr std::array<int, 6> markSides{60, 40, 50, 40, 40, 40};
+    for (std::size_t mark = 0; mark < markSides.size(); ++mark) {
+        lists.blMarks[mark] =
+            Filled(markSides[mark], markSides[mark], qRgb(40 * static_cast<int>(mark), 200, 255));
+    }
     return lists;
 }
 

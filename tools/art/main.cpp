@@ -1,6 +1,7 @@
-// pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, and the icon as SVG
-// too, with previews of pawns and dice placed on the turned board, and prints how long each
-// picture takes to draw.
+// pulograd-art OUTDIR: writes every picture of the program as PNG into OUTDIR, as a first start
+// shows them (with the colours' shapes), and the icon as SVG too, with previews of pawns and dice
+// placed on the turned board and a sheet of every colour's shape, and prints how long each picture
+// takes to draw.
 
 #include "game/boardgeometry.h"
 #include "view/art/programart.h"
@@ -50,6 +51,12 @@ std::vector<Picture> everyPicture() {
             {QString("digit-%1").arg(digit), [digit] { return art::PlaceDigit(digit); }});
     }
     pictures.push_back({"hint-glow", [] { return art::HintGlow(); }});
+    pictures.push_back({"mark-turn", [] { return art::TurnLight(); }});
+    pictures.push_back({"mark-movable", [] { return art::MovableMark(); }});
+    pictures.push_back({"mark-selection", [] { return art::SelectionMark(); }});
+    pictures.push_back({"mark-landing", [] { return art::LandingMark(false); }});
+    pictures.push_back({"mark-landing-capture", [] { return art::LandingMark(true); }});
+    pictures.push_back({"mark-refused", [] { return art::RefusedMark(); }});
     pictures.push_back({"title", [] { return art::TitlePicture(); }});
     pictures.push_back({"win", [] { return art::WinPicture(); }});
     pictures.push_back({"other-ending", [] { return art::OtherEndingPicture(); }});
@@ -189,6 +196,49 @@ QImage spriteSheet() {
     return sheet.copy(0, 0, 7 * (35 * Zoom + 16), top);
 }
 
+// Each colour's pawns, yard, start square and home row side by side, cut from the board as it
+// shows them, three times enlarged: the sheet of the colours' shapes.
+QImage colourMarkSheet() {
+    constexpr int Zoom = 3;
+    constexpr int Cut = 120;
+    const QImage board = art::BoardPicture(Zoom);
+    BoardGeometry geometry;
+    geometry.BuildBoardGeometry(0);
+    QImage sheet(4 * (Cut + 10) * Zoom, (Cut + 90) * Zoom, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(245, 198, 144));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int colour = 1; colour <= 4; ++colour) {
+        const auto c = static_cast<std::size_t>(colour);
+        const int left = (colour - 1) * (Cut + 10) * Zoom + 5 * Zoom;
+        // The yard with a pawn standing in it, as a piece of the board.
+        const BoardPoint yard = geometry.YardSpots[c][1];
+        const QRect from((yard.x - 30) * Zoom, (yard.y - 30) * Zoom, Cut * Zoom, Cut * Zoom);
+        QImage piece = board.copy(from);
+        piece.setDevicePixelRatio(1.0);
+        painter.drawImage(left, 5 * Zoom, piece);
+        painter.drawImage(QRectF(left + 30 * Zoom, 35 * Zoom, 30 * Zoom, 30 * Zoom),
+                          art::StandingPawn(colour, Zoom));
+        // The standing, moving and home pawns below it.
+        const int row = (Cut + 10) * Zoom;
+        painter.drawImage(QRectF(left, row, 30 * Zoom, 30 * Zoom), art::StandingPawn(colour, Zoom));
+        painter.drawImage(QRectF(left + 35 * Zoom, row - 6 * Zoom, 30 * Zoom, 36 * Zoom),
+                          art::MovingPawn(colour, Zoom));
+        painter.drawImage(QRectF(left + 70 * Zoom, row + 2 * Zoom, 25 * Zoom, 25 * Zoom),
+                          art::HomePawn(colour, Zoom));
+        // Its first home-row square and its start square.
+        const auto cell = [&](BoardPoint at, int x) {
+            QImage square = board.copy((at.x - 2) * Zoom, (at.y - 2) * Zoom, 35 * Zoom, 35 * Zoom);
+            square.setDevicePixelRatio(1.0);
+            painter.drawImage(left + x * Zoom, row + 40 * Zoom, square);
+        };
+        cell(geometry.HomeRowSpots[c][1].point(), 0);
+        cell(geometry.TrackSpots[static_cast<std::size_t>(geometry.StartSquare[c])].point(), 45);
+    }
+    painter.end();
+    return sheet;
+}
+
 bool write(const QImage& image, const QString& path) {
     if (!image.save(path)) {
         std::fprintf(stderr, "pulograd-art: cannot write %s\n", qPrintable(path));
@@ -216,6 +266,7 @@ int main(int argc, char** argv) {
         written = write(picture.draw(), folder.filePath(picture.name + ".png")) && written;
     }
     written = write(spriteSheet(), folder.filePath("sprites-x4.png")) && written;
+    written = write(colourMarkSheet(), folder.filePath("colour-marks.png")) && written;
     QFile scalableIcon(folder.filePath("icon.svg"));
     if (!scalableIcon.open(QIODevice::WriteOnly) || scalableIcon.write(art::ProgramIconSvg()) < 0 ||
         !scalableIcon.flush()) {

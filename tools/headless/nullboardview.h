@@ -25,6 +25,9 @@ class NullBoardView : public BoardView {
     void ApplyPause(bool) override {}
     void ShowHint(const PawnRecord&) override {}
     void HideHint() override {}
+    void ShowTurn(PlayerColour) override {}
+    void ShowMoveMarks(const MoveMarks&) override {}
+    void ShowRefusedPress(const PawnRecord&) override {}
 
   private:
     SpriteId lastSprite_ = NoSprite;

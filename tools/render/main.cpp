@@ -1,5 +1,8 @@
-// pulograd-render IN.pgd OUT.png [--scale S]: draws a saved game's position as the board shows it
-// once the game is loaded.
+// pulograd-render IN.pgd OUT.png [--scale S] [--no-colour-marks] [--move-marks [--select N]]:
+// draws a saved game's position as the board shows it once the game is loaded, with the colours'
+// shapes unless told otherwise. With --move-marks a position saved while the human had to move
+// shows the marks of that move: every pawn that can move, the selection (pawn N, or the first)
+// and where it would land.
 
 #include "tools/render/positionrender.h"
 #include "view/programpictures.h"
@@ -11,7 +14,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: pulograd-render IN.pgd OUT.png [--scale S]\n";
+constexpr const char* Usage = "usage: pulograd-render IN.pgd OUT.png [--scale S] "
+                              "[--no-colour-marks] [--move-marks [--select N]]\n";
 
 } // namespace
 
@@ -22,11 +26,28 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     double scale = 1.0;
-    bool scaleRead = true;
-    if (arguments.size() == 5 && arguments[3] == QLatin1String("--scale")) {
-        scale = arguments[4].toDouble(&scaleRead);
+    bool colourMarks = true;
+    bool moveMarks = false;
+    int select = 0;
+    bool understood = arguments.size() >= 3;
+    for (qsizetype index = 3; understood && index < arguments.size(); ++index) {
+        const QString& option = arguments[index];
+        const bool hasValue = index + 1 < arguments.size();
+        if (option == QLatin1String("--scale") && hasValue) {
+            scale = arguments[++index].toDouble(&understood);
+            understood = understood && scale > 0 && scale <= 8;
+        } else if (option == QLatin1String("--select") && hasValue) {
+            select = arguments[++index].toInt(&understood);
+            understood = understood && select >= 1 && select <= 4;
+        } else if (option == QLatin1String("--no-colour-marks")) {
+            colourMarks = false;
+        } else if (option == QLatin1String("--move-marks")) {
+            moveMarks = true;
+        } else {
+            understood = false;
+        }
     }
-    if ((arguments.size() != 3 && arguments.size() != 5) || !scaleRead || scale <= 0 || scale > 8) {
+    if (!understood || (select != 0 && !moveMarks)) {
         std::cerr << Usage;
         return 2;
     }
@@ -40,9 +61,12 @@ int main(int argc, char** argv) {
         std::cerr << pulograd::UnreadableFileMessage << '\n';
         return 2;
     }
-    const pulograd::ProgramPictures pictures = pulograd::DrawProgramPictures();
-    pulograd::PositionRender render(pictures.lists);
+    const pulograd::ProgramPictures pictures = pulograd::DrawProgramPictures(1.0, colourMarks);
+    pulograd::PositionRender render(pictures.lists, colourMarks);
     render.Apply(record);
+    if (moveMarks) {
+        render.ShowMoveMarks(record, select);
+    }
     if (!render.Render(scale).save(arguments[2], "PNG")) {
         std::cerr << "cannot write " << arguments[2].toStdString() << '\n';
         return 1;

@@ -15,9 +15,11 @@ constexpr std::uint64_t RenderSeed = 2026;
 
 } // namespace
 
-PositionRender::PositionRender(const PictureLists& pictures)
+PositionRender::PositionRender(const PictureLists& pictures, bool colourMarks)
     : game_(board_, window_, MakeComputerPlayer), board_(view_, pictures, game_.tools, window_) {
-    board_.drawPictures = DrawPictureLists;
+    board_.drawPictures = [colourMarks](double resolution) {
+        return DrawPictureLists(resolution, colourMarks);
+    };
     game_.SetDieKeys(keys_);
     game_.FormShow(RenderSeed);
 }
@@ -27,6 +29,15 @@ void PositionRender::Apply(const GameSnapshot& record) {
     GameSnapshot atPrompt = record;
     atPrompt.SetPhase(0);
     game_.ApplySnapshot(atPrompt);
+}
+
+void PositionRender::ShowMoveMarks(const GameSnapshot& record, std::int32_t select) {
+    if (record.Phase() != 1) {
+        return;
+    }
+    game_.TurnPhase = 1;
+    game_.RefreshMoveMarks();
+    game_.HoverPawn(select);
 }
 
 QImage PositionRender::Render(double scale) {

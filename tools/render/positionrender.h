@@ -16,10 +16,14 @@ namespace pulograd {
 // Nothing is played on from it.
 class PositionRender {
   public:
-    explicit PositionRender(const PictureLists& pictures);
+    // The pictures redrawn at another resolution carry the colours' shapes as told.
+    explicit PositionRender(const PictureLists& pictures, bool colourMarks = true);
 
     // The record must have passed validation.
     void Apply(const GameSnapshot& record);
+    // For a record saved while the human had to move: the marks of that move, with pawn
+    // `select` (1-4) selected when it can move, else the one the game selects first.
+    void ShowMoveMarks(const GameSnapshot& record, std::int32_t select);
     // What the board view shows, magnified by the scale.
     QImage Render(double scale);
 

@@ -54,6 +54,11 @@ QPainterPath star(QPointF centre, int points, double outer, double inner, double
 // A pawn seen from above, lit from the top left: a round base with a dark rim and a glossy
 // head. The painter's pen and brush are left changed.
 void drawPawn(QPainter& painter, QPointF centre, double radius, const QColor& colour);
+// The shape each colour carries, so that no two colours rely on their hue alone: red a triangle,
+// yellow a ring, green a square, blue a cross, `size` picture pixels across about the centre.
+QPainterPath colourMark(int colour, QPointF centre, double size);
+void drawColourMark(QPainter& painter, int colour, QPointF centre, double size, const QColor& fill,
+                    const QColor& outline);
 // The die with its pips, body 31 pixels square from (0.5, 0.5); scale the painter for more.
 void drawDie(QPainter& painter, int pips);
 // The outline of a place digit 1-3 in its 30 by 55 box.

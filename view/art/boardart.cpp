@@ -296,6 +296,27 @@ void drawLines(QPainter& painter, int seat) {
     painter.drawPolygon(homeTriangle());
 }
 
+// The seat's shape on its yard, its start square and its home row, drawn upright wherever the
+// seat is turned to.
+void drawSeatMarks(QPainter& painter, const SeatLayout& layout, int seat) {
+    QTransform turn;
+    turn.translate(Middle, Middle);
+    turn.rotate(-90.0 * seat);
+    turn.translate(-Middle, -Middle);
+    painter.resetTransform();
+    const int colour = seat + 1;
+    const QColor ink = darker(seatColour(colour), 0.62);
+    const QColor light(255, 255, 255, 235);
+    drawColourMark(painter, colour, turn.map(layout.yardMiddle), 22.0, light, ink);
+    for (const QPointF place : layout.homeRow) {
+        drawColourMark(painter, colour, turn.map(place), 11.0, seatColour(colour), ink);
+    }
+    // In the start square's corner ahead of the arrow's tail, where a pawn standing there
+    // leaves it in view.
+    const QPointF corner = layout.start + QPointF(-Cell * 0.3, -Cell * 0.3);
+    drawColourMark(painter, colour, turn.map(corner), 10.0, seatColour(colour), ink);
+}
+
 // The board's shapes, the same at every resolution.
 struct BoardShapes {
     std::array<SeatLayout, 4> layouts{seatLayout(0), seatLayout(1), seatLayout(2), seatLayout(3)};
@@ -330,8 +351,9 @@ std::shared_future<QImage> raisedShadow() {
     return shadow;
 }
 
-// Everything that lies over the shadow: the seats, their lines, the centre and the cross.
-void drawRaisedParts(QPainter& painter) {
+// Everything that lies over the shadow: the seats, their lines and shapes, the centre and the
+// cross.
+void drawRaisedParts(QPainter& painter, bool colourMarks) {
     const BoardShapes& shapes = boardShapes();
     for (int seat = 0; seat < 4; ++seat) {
         const auto s = static_cast<std::size_t>(seat);
@@ -339,6 +361,11 @@ void drawRaisedParts(QPainter& painter) {
     }
     for (int seat = 0; seat < 4; ++seat) {
         drawLines(painter, seat);
+    }
+    if (colourMarks) {
+        for (int seat = 0; seat < 4; ++seat) {
+            drawSeatMarks(painter, shapes.layouts[static_cast<std::size_t>(seat)], seat);
+        }
     }
     painter.resetTransform();
     QRadialGradient centre(QPointF(Middle, Middle), 7.0);
@@ -354,7 +381,7 @@ void drawRaisedParts(QPainter& painter) {
 
 } // namespace
 
-QImage BoardPicture(double resolution) {
+QImage BoardPicture(double resolution, bool colourMarks) {
     const std::shared_future<QImage> shadow = raisedShadow();
     QImage board = canvas(BoardSize, BoardSize, QColor(BoardBackground), resolution);
     QPainter painter(&board);
@@ -365,7 +392,7 @@ QImage BoardPicture(double resolution) {
     const QRectF whole(0, 0, BoardSize, BoardSize);
     if (shadow.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         painter.drawImage(whole, shadow.get());
-        drawRaisedParts(painter);
+        drawRaisedParts(painter, colourMarks);
         painter.end();
         return board;
     }
@@ -375,7 +402,7 @@ QImage BoardPicture(double resolution) {
     {
         QPainter top(&raised);
         prepare(top);
-        drawRaisedParts(top);
+        drawRaisedParts(top, colourMarks);
     }
     painter.drawImage(whole, shadow.get());
     painter.drawImage(whole, raised);

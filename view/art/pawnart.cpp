@@ -61,12 +61,22 @@ void drawPawn(QPainter& painter, QPointF centre, double radius, const QColor& co
 
 namespace {
 
+// The colour's shape on the pawn's head: light with a dark edge, readable on every colour.
+void drawHeadMark(QPainter& painter, QPointF centre, double radius, int colour) {
+    const QPointF head = centre + QPointF(-0.04, -0.07) * radius;
+    drawColourMark(painter, colour, head, radius * 0.78, QColor(255, 255, 255, 240),
+                   darker(seatColour(colour), 0.7));
+}
+
 QImage pawnImage(int width, int height, QPointF centre, double radius, int colour,
-                 double resolution) {
+                 double resolution, bool colourMarks) {
     QImage image = canvas(width, height, Qt::transparent, resolution);
     QPainter painter(&image);
     prepare(painter);
     drawPawn(painter, centre, radius, seatColour(colour));
+    if (colourMarks) {
+        drawHeadMark(painter, centre, radius, colour);
+    }
     return image;
 }
 
@@ -99,25 +109,28 @@ void drawTrail(QPainter& painter) {
 
 } // namespace
 
-QImage StandingPawn(int colour, double resolution) {
-    QImage pawn = pawnImage(30, 30, {15.0, 14.0}, 14.0, colour, resolution);
+QImage StandingPawn(int colour, double resolution, bool colourMarks) {
+    QImage pawn = pawnImage(30, 30, {15.0, 14.0}, 14.0, colour, resolution, colourMarks);
     hardenEdges(pawn, EdgeThreshold, EdgeMatte);
     return pawn;
 }
 
-QImage MovingPawn(int colour, double resolution) {
+QImage MovingPawn(int colour, double resolution, bool colourMarks) {
     QImage pawn = canvas(30, 36, Qt::transparent, resolution);
     QPainter painter(&pawn);
     prepare(painter);
     drawTrail(painter);
     drawPawn(painter, {15.0, 20.0}, 14.0, seatColour(colour));
+    if (colourMarks) {
+        drawHeadMark(painter, {15.0, 20.0}, 14.0, colour);
+    }
     painter.end();
     hardenEdges(pawn, EdgeThreshold, EdgeMatte);
     return pawn;
 }
 
-QImage HomePawn(int colour, double resolution) {
-    return pawnImage(25, 25, {12.5, 12.5}, 11.8, colour, resolution);
+QImage HomePawn(int colour, double resolution, bool colourMarks) {
+    return pawnImage(25, 25, {12.5, 12.5}, 11.8, colour, resolution, colourMarks);
 }
 
 QImage MovingPawnMask(double resolution) {
