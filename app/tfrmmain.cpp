@@ -11,6 +11,8 @@
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
+#include "app/yesnoquestion.h"
+#include "net/session/tnetwork.h"
 #include "players/levels.h"
 #include "players/pawnchooser.h"
 #include "saves/snapshotfiles.h"
@@ -32,7 +34,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
@@ -145,16 +146,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     files_.reportSaveFailure = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
-    ask = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton,
-                        this);
-        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
+    ask = [this](const QString& question) { return AskYesNo(this, windowTitle(), question); };
     record_.tell = [this](const QString& line) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), line, QMessageBox::Ok, this);
         box.exec();
@@ -424,6 +416,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // At a table the player is asked first, and "Не" keeps the table, the game and every window
+    // as they were; the boss key leaves at once.
+    if (!bossKeyPressed_ && !game_.Closing && table_.Session() &&
+        !table_.Session()->ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
     // Every way of closing keeps a game of the player's own for the next start, as the boss key
     // does; a game at a table is not kept: the player leaves the table.
     if (!game_.Closing && !table_.Session()) {
@@ -780,7 +779,8 @@ void TfrmMain::ShowMessage(std::string_view text) {
 }
 
 void TfrmMain::BossKey() {
-    // The close keeps the game, as every close does.
+    // The close keeps the game, as every close does, and leaves a table without a question.
+    bossKeyPressed_ = true;
     close();
 }
 

@@ -160,6 +160,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     bool sizing_ = false;
     // The kept game waits for the board's first paint.
     bool resumePending_ = false;
+    // The boss key closes the window: a table is left without a question.
+    bool bossKeyPressed_ = false;
 };
 
 } // namespace pulograd

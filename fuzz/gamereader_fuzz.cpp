@@ -2,7 +2,9 @@
 
 #include "net/protocol/gamereader.h"
 #include "net/protocol/positionmessage.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
 
 #include <cstdlib>
@@ -30,7 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         written = WriteZar(read.Value);
         break;
     case Kind::Move:
-        written = WriteMove(read.Value, read.Pawn);
+        written = read.Throw == 0 ? WriteMove(read.Value, read.Pawn)
+                                  : WriteNumberedMove(read.Value, read.Pawn, read.Throw);
+        break;
+    case Kind::SeatKey:
+        written = WriteSeatKey(read.Key);
+        break;
+    case Kind::ThrowNumber:
+        written = WriteThrowNumber(read.Value);
         break;
     case Kind::Position:
         written = WritePosition(read.Position);
@@ -42,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A number that was read writes back to a message that reads the same.
     const GameMessage again = ReadGameMessage(written.chopped(1));
     if (again.kind != read.kind || again.Value != read.Value || again.Pawn != read.Pawn ||
-        again.Position != read.Position) {
+        again.Throw != read.Throw || again.Key != read.Key || again.Position != read.Position) {
         std::abort();
     }
     return 0;

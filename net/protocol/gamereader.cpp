@@ -1,7 +1,9 @@
 #include "net/protocol/gamereader.h"
 
 #include "net/protocol/positionmessage.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/userrecord.h"
 #include "net/protocol/windows1251.h"
 
@@ -35,11 +37,23 @@ GameMessage ReadMove(QByteArrayView rest) {
         return message;
     }
     const std::optional<std::int32_t> colour = ReadDecimal(rest.first(plus));
-    const std::optional<std::int32_t> pawn = ReadDecimal(rest.sliced(plus + 1));
+    QByteArrayView afterColour = rest.sliced(plus + 1);
+    // A request may name the throw it answers in a third field.
+    std::int32_t throwNumber = 0;
+    if (const qsizetype second = afterColour.indexOf(FieldSeparator); second >= 0) {
+        const std::optional<std::int32_t> named = ReadDecimal(afterColour.sliced(second + 1));
+        if (!named || !IsThrowNumber(*named)) {
+            return message;
+        }
+        throwNumber = *named;
+        afterColour = afterColour.first(second);
+    }
+    const std::optional<std::int32_t> pawn = ReadDecimal(afterColour);
     if (colour && pawn) {
         message.kind = GameMessage::Kind::Move;
         message.Value = *colour;
         message.Pawn = *pawn;
+        message.Throw = throwNumber;
     }
     return message;
 }
@@ -67,6 +81,22 @@ GameMessage ReadGameMessage(QByteArrayView message) {
     }};
     if (message.startsWith(AsBytes(MovePrefix))) {
         return ReadMove(message.sliced(MovePrefix.size()));
+    }
+    if (message.startsWith(AsBytes(ThrowNumberPrefix))) {
+        const std::optional<std::int32_t> number =
+            ReadDecimal(message.sliced(ThrowNumberPrefix.size()));
+        GameMessage result;
+        result.kind = number && IsThrowNumber(*number) ? GameMessage::Kind::ThrowNumber
+                                                       : GameMessage::Kind::Broken;
+        result.Value = number.value_or(0);
+        return result;
+    }
+    if (message.startsWith(AsBytes(SeatKeyPrefix))) {
+        const QByteArrayView key = message.sliced(SeatKeyPrefix.size());
+        GameMessage result;
+        result.kind = IsSeatKey(key) ? GameMessage::Kind::SeatKey : GameMessage::Kind::Broken;
+        result.Key = result.kind == GameMessage::Kind::SeatKey ? key.toByteArray() : QByteArray();
+        return result;
     }
     if (message.startsWith(AsBytes(PositionPrefix))) {
         return ReadPositionMessage(message.sliced(PositionPrefix.size()));

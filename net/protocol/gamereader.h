@@ -17,14 +17,18 @@ struct GameMessage {
         GameStatus,   // Value is the colour to move
         PlayerStatus, // Value is 1 when the colour to move must move a pawn
         Zar,          // show Line, then throw Value over the network
-        Move,         // move pawn Pawn of colour Value
+        Move,         // move pawn Pawn of colour Value, answering throw Throw (0: not said)
+        ThrowNumber,  // Value is the number of the throw whose move falls due next
+        SeatKey,      // Key is this guest's seat key
         Position,     // put Position on the board
     };
 
     Kind kind = Kind::Dropped;
     std::int32_t Value = 0;
     std::int32_t Pawn = 0;
+    std::int32_t Throw = 0;
     QString Name;
+    QByteArray Key;
     QString Text;
     // The chat window's line: the name, "> " and the text; "Proc: " and the die value.
     QString Line;
@@ -32,9 +36,11 @@ struct GameMessage {
 };
 
 // Reads one game message, the first matching prefix winning: "CHAT+", "GAMESTATUS+",
-// "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+"), "POSITION+" (a position within its
-// bounds, see ReadPosition). A chat's name (cut to 20 bytes) is what comes before
-// the next "+", empty when there is none; the numbers must be decimal integers.
+// "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+", and a third, a throw number, that a
+// request may add), "THROW+" (a throw number within its bounds), "SEATKEY+" (a seat key, see
+// IsSeatKey), "POSITION+" (a position within its bounds, see ReadPosition). A chat's name (cut to
+// 20 bytes) is what comes before the next "+", empty when there is none; the numbers must be
+// decimal integers.
 GameMessage ReadGameMessage(QByteArrayView message);
 
 } // namespace pulograd

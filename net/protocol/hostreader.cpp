@@ -1,5 +1,6 @@
 #include "net/protocol/hostreader.h"
 
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 
@@ -21,8 +22,7 @@ std::optional<QByteArray> HostReader::ReadJoinRequest(QByteArrayView bytes, std:
         }
         return std::nullopt;
     }
-    const qsizetype nameBytes = input_.size() - RequestPrefix.size();
-    if (nameBytes >= static_cast<qsizetype>(UserRecord::NameCapacity)) {
+    if (RequestComplete(QByteArrayView(input_).sliced(RequestPrefix.size()))) {
         return TakeName();
     }
     if (joinDeadline_ < 0) {
@@ -38,9 +38,36 @@ std::optional<QByteArray> HostReader::JoinRequestDue(std::int64_t now) {
     return TakeName();
 }
 
+bool HostReader::RequestComplete(QByteArrayView afterPrefix) const {
+    const qsizetype zero = afterPrefix.indexOf('\0');
+    const auto capacity = static_cast<qsizetype>(UserRecord::NameCapacity);
+    if (zero < 0 || zero > capacity) {
+        return afterPrefix.size() >= capacity;
+    }
+    // After the zero byte, a key field ends at its ";"; anything else is left to the name's rule.
+    const QByteArrayView field = afterPrefix.sliced(zero + 1);
+    const QByteArrayView prefix = AsBytes(SeatKeyPrefix);
+    const bool mayBeKey =
+        field.size() < prefix.size() ? prefix.startsWith(field) : field.startsWith(prefix);
+    if (!mayBeKey) {
+        return afterPrefix.size() >= capacity;
+    }
+    return field.contains(MessageEnd) || field.size() >= SeatKeyFieldLength;
+}
+
 std::optional<QByteArray> HostReader::TakeName() {
     QByteArrayView name = QByteArrayView(input_).sliced(RequestPrefix.size());
+    seatKey_.clear();
     if (const qsizetype zero = name.indexOf('\0'); zero >= 0) {
+        const QByteArrayView field = name.sliced(zero + 1);
+        const QByteArrayView prefix = AsBytes(SeatKeyPrefix);
+        if (field.startsWith(prefix) && field.size() >= SeatKeyFieldLength &&
+            field[SeatKeyFieldLength - 1] == MessageEnd) {
+            const QByteArrayView key = field.sliced(prefix.size(), SeatKeyLength);
+            if (IsSeatKey(key)) {
+                seatKey_ = key.toByteArray();
+            }
+        }
         name = name.first(zero);
     }
     QByteArray cut = CutName(name);

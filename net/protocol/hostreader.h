@@ -11,9 +11,11 @@ namespace pulograd {
 // The host's reading of what one guest sends, whatever the read events that carry it.
 // Before the join only a join request counts: "Connect me+" and a name. Its name is complete at
 // 20 bytes; with fewer, more may still be on the way, so the request is due once no more has come
-// for JoinNameWait milliseconds after it began. Bytes that cannot begin a join request are dropped.
-// After the join the guest's bytes are cut into messages at ";". More than InputLimit bytes
-// without a ";" overflow the reader: the guest must go.
+// for JoinNameWait milliseconds after it began. Bytes that
+// cannot begin a join request are dropped. A name may be followed by a zero byte and a seat key
+// field ("SEATKEY+K;"): the request is then complete at the field's ";", and SeatKey() gives the
+// key (empty when the field is missing or malformed). After the join the guest's bytes are cut into
+// messages at ";". More than InputLimit bytes without a ";" overflow the reader: the guest must go.
 class HostReader {
   public:
     static constexpr qsizetype InputLimit = 64 * 1024;
@@ -23,6 +25,8 @@ class HostReader {
     std::optional<QByteArray> ReadJoinRequest(QByteArrayView bytes, std::int64_t now);
     // Join phase: the name of a request whose wait has run out by `now`.
     std::optional<QByteArray> JoinRequestDue(std::int64_t now);
+    // The seat key of the request taken last; empty for none.
+    const QByteArray& SeatKey() const { return seatKey_; }
     // When a waiting request is due; -1 when none waits.
     std::int64_t JoinDeadline() const { return joinDeadline_; }
 
@@ -32,8 +36,11 @@ class HostReader {
 
   private:
     std::optional<QByteArray> TakeName();
+    // Whether the bytes after the request's prefix make a whole request.
+    bool RequestComplete(QByteArrayView afterPrefix) const;
 
     QByteArray input_;
+    QByteArray seatKey_;
     std::int64_t joinDeadline_ = -1;
     bool overflowed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "net/protocol/tablemessages.h"
 
+#include "net/protocol/chatcleaning.h"
 #include "net/protocol/windows1251.h"
 
 #include <algorithm>
@@ -54,9 +55,7 @@ QByteArray CleanFieldBytes(QByteArrayView bytes) {
 }
 
 QByteArray CleanJoinName(QByteArrayView bytes) {
-    QByteArray clean = CleanFieldBytes(bytes);
-    clean.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    return CutName(clean);
+    return CleanNameBytes(bytes);
 }
 
 QByteArray WriteGreeting() {
@@ -64,7 +63,7 @@ QByteArray WriteGreeting() {
 }
 
 QByteArray WriteJoinRequest(const QString& playerName) {
-    return Bytes(JoinRequestPrefix) + CutName(ToWindows1251(CleanFieldText(playerName)));
+    return Bytes(JoinRequestPrefix) + CleanJoinName(ToWindows1251(playerName));
 }
 
 QByteArray WriteTableFull() {
@@ -115,7 +114,7 @@ std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name
         return WriteNameTaken();
     }
     for (std::int32_t i = 0; i < std::min(table.UserCount, MaxUsers); ++i) {
-        if (table.Users[static_cast<std::size_t>(i)].Name() == cut) {
+        if (SameName(table.Users[static_cast<std::size_t>(i)].Name(), cut)) {
             return WriteNameTaken();
         }
     }

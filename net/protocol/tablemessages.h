@@ -30,6 +30,9 @@ inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
 inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr std::string_view PositionPrefix = "POSITION+";
+// What the host sends every guest at least every ten seconds, so that a link that died is
+// noticed by its unacknowledged data; it carries nothing and every guest drops it.
+inline constexpr std::string_view AliveMessage = "ALIVE;";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
@@ -49,7 +52,8 @@ std::optional<std::int32_t> ReadDecimal(QByteArrayView text);
 QString CleanFieldText(const QString& text);
 QByteArray CleanFieldBytes(QByteArrayView bytes);
 // A name a guest asks to join with, as the table keeps it: cleaned as above, without control
-// characters, which would break the memo and the user list, and cut to 20 bytes.
+// characters, which would break the memo and the user list, without leading and trailing spaces,
+// and cut to 20 bytes.
 QByteArray CleanJoinName(QByteArrayView bytes);
 
 // Names and table names travel cut to 20 bytes; names, table names and chat texts without ";" and
@@ -70,8 +74,8 @@ QByteArray WriteChat(const QString& playerName, const QString& text);
 QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
 
 // The reply the host owes a join request from `name`: "REJECT+TOOMANY" when the table already has
-// ten users, "REJECT+USEREXISTS" when a user has that name (compared as bytes) or the name is
-// empty, which the join dialog never sends, else nothing: the guest may sit down.
+// ten users, "REJECT+USEREXISTS" when a user has that name (compared after case folding) or the
+// name is empty, which the join dialog never sends, else nothing: the guest may sit down.
 std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name);
 
 } // namespace pulograd

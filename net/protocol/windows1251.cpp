@@ -30,6 +30,12 @@ QByteArray ToWindows1251(const QString& text) {
     return bytes;
 }
 
+bool FitsWindows1251(const QString& text) {
+    QStringEncoder encoder(CodePage);
+    const QByteArray bytes = encoder.encode(text);
+    return !encoder.hasError() && FromWindows1251(bytes) == text;
+}
+
 QString FromWindows1251(QByteArrayView bytes) {
     QStringDecoder decoder(CodePage);
     return decoder.decode(bytes);

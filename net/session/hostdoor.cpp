@@ -47,15 +47,28 @@ void HostDoor::Connected(ConnectionId connection) {
     if (!link_) {
         return;
     }
-    const auto waiting = std::count_if(guests_.begin(), guests_.end(),
-                                       [](const auto& entry) { return !entry.second.joined; });
-    if (waiting >= MaxWaitingConnections) {
+    QByteArray address = link_->PeerAddress(connection);
+    if (!RoomToWait(address)) {
         link_->Close(connection);
         return;
     }
-    guests_[connection].acceptedAt = Now();
+    Guest& guest = guests_[connection];
+    guest.acceptedAt = Now();
+    guest.address = std::move(address);
     Send(connection, WriteGreeting());
     UpdateTimer();
+}
+
+bool HostDoor::RoomToWait(const QByteArray& address) const {
+    std::int32_t waiting = 0;
+    std::int32_t fromAddress = 0;
+    for (const auto& [connection, guest] : guests_) {
+        if (!guest.joined) {
+            ++waiting;
+            fromAddress += !address.isEmpty() && guest.address == address ? 1 : 0;
+        }
+    }
+    return waiting < MaxWaitingConnections && fromAddress < MaxWaitingPerAddress;
 }
 
 void HostDoor::Read(ConnectionId connection, QByteArrayView bytes) {
@@ -125,7 +138,7 @@ void HostDoor::Tick() {
 void HostDoor::AskToJoin(ConnectionId connection, Guest& guest, const QByteArray& name) {
     guest.answered = true;
     if (OnJoinRequest) {
-        OnJoinRequest(connection, name);
+        OnJoinRequest(connection, name, guest.reader.SeatKey());
     }
 }
 

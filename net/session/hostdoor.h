@@ -15,16 +15,18 @@
 namespace pulograd {
 
 // The host's door: every connection the host accepted, before and after its join. It greets a new
-// connection, keeps at most MaxWaitingConnections that have not joined, reads each one's join
-// request with the name wait, closes those that have not joined within JoinTimeLimit, holds what
-// is sent after "OK+" for UsersInfoPause, and cuts a joined guest's bytes into messages. Who may
-// sit down and what the messages mean are the session's: the door reports join requests, messages
-// and leavers to it.
+// connection, keeps at most MaxWaitingConnections that have not joined, and of those at most
+// MaxWaitingPerAddress from one address (so that one machine cannot lock the door), reads each
+// one's join request with the name wait, closes those that have not joined within JoinTimeLimit,
+// holds what is sent after "OK+" for UsersInfoPause, and cuts a joined guest's bytes into messages.
+// Who may sit down and what the messages mean are the session's: the door reports join requests,
+// messages and leavers to it.
 //
 // Its timed work runs from a timer while any of it is due; tests call Tick with their own clock.
 class HostDoor {
   public:
     static constexpr std::int32_t MaxWaitingConnections = 10;
+    static constexpr std::int32_t MaxWaitingPerAddress = 2;
     static constexpr std::int64_t JoinTimeLimit = 10000;
     static constexpr std::int64_t UsersInfoPause = 50;
 
@@ -40,9 +42,11 @@ class HostDoor {
 
     void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
-    // A complete join request of a connection that has not joined; it is answered once, by Admit
-    // or by a rejection sent to it (the connection then waits for its time limit).
-    std::function<void(ConnectionId connection, const QByteArray& name)> OnJoinRequest;
+    // A complete join request of a connection that has not joined, with the seat key it carried
+    // (empty for none); it is answered once, by Admit or by a rejection sent to it (the
+    // connection then waits for its time limit).
+    std::function<void(ConnectionId connection, const QByteArray& name, const QByteArray& key)>
+        OnJoinRequest;
     // Messages of a joined guest, in order, without their ";".
     std::function<void(ConnectionId connection, const std::vector<QByteArray>& messages)>
         OnMessages;
@@ -73,12 +77,16 @@ class HostDoor {
         bool joined = false;
         bool answered = false;
         std::int64_t acceptedAt = 0;
+        // Where it comes from; empty when the link does not know.
+        QByteArray address;
         std::int64_t holdUntil = -1;
         QByteArray held;
     };
 
     std::int64_t Now() const { return clock_(); }
     void AskToJoin(ConnectionId connection, Guest& guest, const QByteArray& name);
+    // Whether one more connection from `address` may wait to join.
+    bool RoomToWait(const QByteArray& address) const;
     void UpdateTimer();
 
     std::unique_ptr<HostLink> link_;

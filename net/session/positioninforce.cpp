@@ -2,6 +2,7 @@
 
 #include "net/protocol/positionmessage.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/thrownumber.h"
 
 namespace pulograd {
 
@@ -22,11 +23,15 @@ void PositionInForce::MoveStarting(const Tools& tools, PlayerColour colour, std:
 }
 
 QByteArray PositionInForce::ForNewcomer(const Tools& tools, PlayerColour gameStatus,
-                                        std::int32_t playerStatus, bool gameOver) const {
+                                        std::int32_t playerStatus, std::int32_t throwNumber,
+                                        bool gameOver) const {
     const bool moving = move_ && !gameOver;
     QByteArray messages =
         WritePosition(moving ? move_->before : TakeNetworkPosition(tools, dieFace_, dieOwner_));
     messages += WriteGameStatus(gameStatus);
+    if (!gameOver && playerStatus == 1 && IsThrowNumber(throwNumber)) {
+        messages += WriteThrowNumber(throwNumber);
+    }
     messages += WritePlayerStatus(gameOver ? 0 : playerStatus);
     if (moving) {
         messages += WriteMove(move_->colour, move_->number);

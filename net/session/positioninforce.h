@@ -27,8 +27,9 @@ class PositionInForce {
     // The messages a newcomer gets after its user table: "POSITION+", the "GAMESTATUS+" and
     // "PLAYERSTATUS+" in force, then the "MOVE+" under way, if any. A game that is over has no
     // move due and none under way.
+    // A move that is due goes with the number of its throw, `throwNumber` (none when 0).
     QByteArray ForNewcomer(const Tools& tools, PlayerColour gameStatus, std::int32_t playerStatus,
-                           bool gameOver) const;
+                           std::int32_t throwNumber, bool gameOver) const;
 
   private:
     struct MoveUnderWay {

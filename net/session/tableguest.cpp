@@ -3,6 +3,8 @@
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/thrownumber.h"
+#include "net/session/keptseatkey.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/guestsocket.h"
@@ -28,6 +30,8 @@ void TableGuest::Create(std::uint16_t port) {
             return;
         }
         tableName = join.JoinedTableName();
+        joinedAddress_ = join.Address();
+        joinedPort_ = join.Port();
         playerName = join.PlayerName();
         users = join.Users();
         gamePhaseBytes = join.GamePhaseBytes();
@@ -75,8 +79,15 @@ bool TableGuest::TakePositionShown() {
 void TableGuest::AskMove(PlayerColour colour, std::int32_t number) {
     if (!moveSent_) {
         moveSent_ = true;
-        link_->Send(WriteMove(colour, number));
+        // A host that numbers its throws is told which one this answers.
+        link_->Send(IsThrowNumber(throwNumber_) ? WriteNumberedMove(colour, number, throwNumber_)
+                                                : WriteMove(colour, number));
     }
+}
+
+void TableGuest::SendNumberedMove(PlayerColour colour, std::int32_t number,
+                                  std::int32_t throwNumber) {
+    link_->Send(WriteNumberedMove(colour, number, throwNumber));
 }
 
 void TableGuest::SendChat(const QString& name, const QString& clean) {
@@ -129,6 +140,13 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.AddLine(message.Line);
         dice_.Thrown(s.gameStatus_, message.Value);
         s.game_.NetworkThrow(message.Value);
+        return true;
+    case GameMessage::Kind::ThrowNumber:
+        throwNumber_ = message.Value;
+        return true;
+    case GameMessage::Kind::SeatKey:
+        seatKey_ = message.Key;
+        KeepSeatKey(joinedAddress_, joinedPort_, s.playerName_, seatKey_);
         return true;
     case GameMessage::Kind::Move: {
         if (!s.IsMovable(message.Value, message.Pawn)) {

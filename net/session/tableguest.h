@@ -38,6 +38,12 @@ class TableGuest {
     // Whether a position was put on the board for the turn that follows; asking clears it.
     bool TakePositionShown();
     void AskMove(PlayerColour colour, std::int32_t number);
+    // A move request naming any throw, sent as it stands (see TNetwork::SendNumberedMove).
+    void SendNumberedMove(PlayerColour colour, std::int32_t number, std::int32_t throwNumber);
+    // The latest throw number the host told, 0 from a host that does not number its throws.
+    std::int32_t ThrowNumber() const { return throwNumber_; }
+    // The seat key the host gave, empty before one came. It is never shown.
+    const QByteArray& SeatKey() const { return seatKey_; }
     void SendChat(const QString& name, const QString& clean);
     // Handles one item from the host; false when it broke the session.
     bool Handle(const QByteArray& message, const std::optional<UserTable>& users);
@@ -56,6 +62,11 @@ class TableGuest {
     bool positionShown_ = false;
     // The table's die: the answer to the host's commitment and the check of its throws.
     GuestDice dice_;
+    std::int32_t throwNumber_ = 0;
+    QByteArray seatKey_;
+    // The address and port the seat joined by, which its key is kept for.
+    QString joinedAddress_;
+    std::uint16_t joinedPort_ = 0;
 };
 
 } // namespace pulograd

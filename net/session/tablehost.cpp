@@ -1,7 +1,10 @@
 #include "net/session/tablehost.h"
 
+#include "net/protocol/chatcleaning.h"
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/seatkey.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/hostsockets.h"
@@ -41,9 +44,9 @@ TableHost::TableHost(TNetwork& session) : session_(session) {
     };
     diceTimer_.setSingleShot(true);
     QObject::connect(&diceTimer_, &QTimer::timeout, [this] { DiceTick(); });
-    door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
-        AnswerJoin(connection, name);
-    };
+    door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
+                                 const QByteArray& key) { AnswerJoin(connection, name, key); };
+    alive_.OnBeat = [this] { Broadcast(AsBytes(AliveMessage).toByteArray()); };
     door_.OnMessages = [this](ConnectionId connection, const std::vector<QByteArray>& messages) {
         GuestMessages(connection, messages);
     };
@@ -84,6 +87,7 @@ void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> li
     s.AddLine(QString::fromUtf8("Създадена е маса ") + s.tableName_ + QString::fromUtf8(" от ") +
               s.playerName_);
     s.mode_ = 1;
+    alive_.Start();
     s.users_ = {};
     s.users_.UserCount = 1;
     s.users_.Users[0].SetNameText(s.playerName_);
@@ -96,6 +100,7 @@ void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> li
 
 void TableHost::Close() {
     deadline_.Stop();
+    alive_.Stop();
     door_.Close();
     queuedMoves_.clear();
     userConnections_.fill(0);
@@ -154,6 +159,9 @@ void TableHost::RunHostTurns() {
 void TableHost::HostThrow() {
     const std::int32_t value = session_.game_.DrawHostFace();
     inForce_.Thrown(session_.gameStatus_, value);
+    throwNumber_ = NextThrowNumber(throwNumber_);
+    // Before the throw itself: a guest may find its move due as soon as it has played the throw.
+    Broadcast(WriteThrowNumber(throwNumber_));
     Broadcast(WriteZar(value));
     session_.AddLine(QStringLiteral("Send: ") + QString::number(value));
     session_.game_.NetworkThrow(value);
@@ -283,9 +291,27 @@ void TableHost::Handle(ConnectionId from, const QByteArray& bytes) {
     const std::int32_t user = UserOf(from);
     if (message.kind == GameMessage::Kind::Move && user >= 0 &&
         session_.users_.Users[static_cast<std::size_t>(user)].Colour == message.Value &&
-        session_.IsMovable(message.Value, message.Pawn)) {
+        session_.IsMovable(message.Value, message.Pawn) &&
+        AnswersTheThrowDue(from, message.Value, message.Throw)) {
         RunMove(message.Pawn);
     }
+}
+
+bool TableHost::AnswersTheThrowDue(ConnectionId from, PlayerColour colour,
+                                   std::int32_t throwNumber) {
+    // A request answers the throw it names, never another one of the same colour. A guest that
+    // numbers its requests once must go on doing so; only an older guest's go without.
+    if (throwNumber == 0) {
+        return !numberingGuests_.contains(from);
+    }
+    numberingGuests_.insert(from);
+    if (throwNumber == throwNumber_) {
+        return true;
+    }
+    if (session_.OnStaleMoveRefused) {
+        session_.OnStaleMoveRefused(colour, throwNumber);
+    }
+    return false;
 }
 
 void TableHost::Broadcast(const QByteArray& message) {
@@ -357,7 +383,7 @@ void TableHost::GuestChat(ConnectionId connection, const QString& text) {
         return;
     }
     const QString name = session_.users_.Users[static_cast<std::size_t>(user)].NameText();
-    const QString clean = CleanFieldText(text);
+    const QString clean = CleanChatLine(text);
     session_.AddLine(name + QStringLiteral("> ") + clean);
     Broadcast(WriteChat(name, clean));
 }
@@ -367,9 +393,24 @@ void TableHost::SendChatLine(const QString& clean) {
     Broadcast(WriteChat(session_.playerName_, clean));
 }
 
-void TableHost::AnswerJoin(ConnectionId connection, const QByteArray& name) {
+std::int32_t TableHost::GuestNamed(const QByteArray& name) const {
+    const UserTable& users = session_.users_;
+    for (std::int32_t i = 1; i < std::min(users.UserCount, MaxUsers); ++i) {
+        if (SameName(users.Users[static_cast<std::size_t>(i)].Name(), name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TableHost::AnswerJoin(ConnectionId connection, const QByteArray& name, const QByteArray& key) {
     UserTable& users = session_.users_;
     const QByteArray clean = CleanJoinName(name);
+    const bool rightKey = seatKeys_.Matches(clean, key);
+    if (const std::int32_t holder = GuestNamed(clean); holder > 0 && rightKey) {
+        TakeSeatBack(holder, connection, clean, key);
+        return;
+    }
     if (const std::optional<QByteArray> rejection = RejectJoin(users, clean)) {
         door_.Send(connection, *rejection);
         return;
@@ -386,9 +427,33 @@ void TableHost::AnswerJoin(ConnectionId connection, const QByteArray& name) {
     if (IsColour(session_.gameStatus_)) {
         TellPosition(connection);
     }
+    door_.Send(connection, WriteSeatKey(rightKey ? key : seatKeys_.Issue(clean)));
     if (IsColour(givenBack)) {
         Notice(users.Users[index].NameText() + ComeBackText);
         NewHolder(givenBack);
+    }
+    session_.RefreshUserList();
+}
+
+void TableHost::TakeSeatBack(std::int32_t index, ConnectionId connection, const QByteArray& name,
+                             const QByteArray& key) {
+    const auto seat = static_cast<std::size_t>(index);
+    const ConnectionId stale = userConnections_[seat];
+    // The old connection is no longer this seat's: what it sent or still sends counts for nothing.
+    userConnections_[seat] = connection;
+    GuestLeft(stale);
+    door_.Drop(stale);
+    UserRecord& user = session_.users_.Users[seat];
+    user.SetName(name);
+    door_.Admit(connection, WriteAccepted(session_.tableName_));
+    SendUsersInfo();
+    if (IsColour(session_.gameStatus_)) {
+        TellPosition(connection);
+    }
+    door_.Send(connection, WriteSeatKey(key));
+    Notice(user.NameText() + ComeBackText);
+    if (IsColour(user.Colour)) {
+        NewHolder(user.Colour);
     }
     session_.RefreshUserList();
 }
@@ -404,12 +469,14 @@ PlayerColour TableHost::ColourToGiveBack(const QByteArray& name) {
 }
 
 void TableHost::TellPosition(ConnectionId connection) {
-    door_.Send(connection, inForce_.ForNewcomer(session_.game_.Position(), session_.gameStatus_,
-                                                session_.playerStatus_, session_.game_.IsOver()));
+    door_.Send(connection,
+               inForce_.ForNewcomer(session_.game_.Position(), session_.gameStatus_,
+                                    session_.playerStatus_, throwNumber_, session_.game_.IsOver()));
 }
 
 void TableHost::GuestLeft(ConnectionId connection) {
     queuedMoves_.erase(connection);
+    numberingGuests_.erase(connection);
     std::erase_if(session_.incoming_,
                   [connection](const TNetwork::Incoming& item) { return item.from == connection; });
     UserTable& users = session_.users_;

@@ -7,6 +7,8 @@
 #include "net/session/movedeadline.h"
 #include "net/session/positioninforce.h"
 #include "net/session/returningplayers.h"
+#include "net/session/seatkeys.h"
+#include "net/session/tablealive.h"
 #include "net/session/tabledice.h"
 #include "net/session/tableui.h"
 #include "net/sockets/tablelink.h"
@@ -18,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace pulograd {
@@ -48,6 +51,10 @@ class TableHost {
     const ReturningPlayers& Returning() const { return returning_; }
 
     void SetMoveSeconds(std::int32_t seconds);
+    // The number of the host's latest throw, counted for the table's whole life so that no request
+    // of an old game answers a throw of a new one.
+    std::int32_t ThrowNumber() const { return throwNumber_; }
+    TableAlive& Alive() { return alive_; }
     std::int32_t UserOf(ConnectionId connection) const;
 
     // The session's turn, on the host.
@@ -82,7 +89,15 @@ class TableHost {
     void RevealDice();
     void TakeContribution(ConnectionId connection, QByteArrayView message);
 
-    void AnswerJoin(ConnectionId connection, const QByteArray& name);
+    void AnswerJoin(ConnectionId connection, const QByteArray& name, const QByteArray& key);
+    // The user at `index` sat down again over `connection` with its seat key: the new connection
+    // replaces the old one, and the seat keeps its colour.
+    void TakeSeatBack(std::int32_t index, ConnectionId connection, const QByteArray& name,
+                      const QByteArray& key);
+    // The index of the guest whose name is `name` after case folding, or -1.
+    std::int32_t GuestNamed(const QByteArray& name) const;
+    // Whether a move request naming `throwNumber` (0: none) may answer the throw now due.
+    bool AnswersTheThrowDue(ConnectionId from, PlayerColour colour, std::int32_t throwNumber);
     void GuestMessages(ConnectionId connection, const std::vector<QByteArray>& messages);
     // A guest's connection is gone: its waiting messages go, and its user leaves the table.
     void GuestLeft(ConnectionId connection);
@@ -120,6 +135,11 @@ class TableHost {
     HostDice hostDice_;
     std::function<std::int64_t()> diceClock_;
     QTimer diceTimer_;
+    std::int32_t throwNumber_ = 0;
+    // The guests that named a throw in a move request.
+    std::set<ConnectionId> numberingGuests_;
+    SeatKeys seatKeys_;
+    TableAlive alive_;
 };
 
 } // namespace pulograd

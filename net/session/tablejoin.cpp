@@ -1,7 +1,9 @@
 #include "net/session/tablejoin.h"
 
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/keptseatkey.h"
 #include "net/sockets/simpletcpclient.h"
 #include "net/sockets/winsockerror.h"
 
@@ -26,7 +28,10 @@ TableJoin::~TableJoin() {
 void TableJoin::Start(const QString& address, std::uint16_t port, const QString& playerName) {
     Cancel();
     status_ = Pending;
-    playerName_ = FromWindows1251(CutName(ToWindows1251(CleanFieldText(playerName))));
+    playerName_ = FromWindows1251(CleanJoinName(ToWindows1251(playerName)));
+    address_ = address.trimmed();
+    port_ = port;
+    seatKey_ = KeptSeatKey(address_, port_, playerName_);
     tableName_.clear();
     users_ = {};
     stream_ = {};
@@ -85,7 +90,7 @@ void TableJoin::Read(const QByteArray& bytes) {
             if (OnStatusText) {
                 OnStatusText(QString::fromUtf8("Влизам..."));
             }
-            const QByteArray request = WriteJoinRequest(playerName_);
+            const QByteArray request = WriteKeyedJoinRequest(playerName_, seatKey_);
             client_.SendBuffer(request.constData(), static_cast<std::int32_t>(request.size()));
             break;
         }

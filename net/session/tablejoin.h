@@ -53,6 +53,9 @@ class TableJoin {
     const UserTable& Users() const;
     const QString& PlayerName() const;
     const QByteArray& GamePhaseBytes() const;
+    // The table's address and port as given to Start.
+    const QString& Address() const { return address_; }
+    std::uint16_t Port() const { return port_; }
 
   private:
     void Attach();
@@ -63,6 +66,10 @@ class TableJoin {
     TSimpleTCPClient& client_;
     std::int32_t status_ = Pending;
     QString playerName_;
+    QString address_;
+    std::uint16_t port_ = 0;
+    // The key kept from an earlier sitting at this table under this name, sent with the request.
+    QByteArray seatKey_;
     QString tableName_;
     UserTable users_;
     JoinStream stream_;

@@ -1,5 +1,6 @@
 #include "net/session/tnetwork.h"
 
+#include "net/protocol/chatcleaning.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tableguest.h"
 #include "net/session/tablehost.h"
@@ -56,7 +57,7 @@ void TNetwork::SitDown(const QString& tableName, const QString& playerName, cons
 }
 
 QString TNetwork::CleanName(const QString& name) {
-    return FromWindows1251(CutName(ToWindows1251(CleanFieldText(name))));
+    return FromWindows1251(CleanJoinName(ToWindows1251(name)));
 }
 
 void TNetwork::EnterNetworkGame() {
@@ -139,6 +140,10 @@ void TNetwork::SetGameStatus(PlayerColour colour) {
     guest_->TurnPassed();
     if (mode_ == 1) {
         host_->GameStatusSet(colour);
+    } else {
+        // A new turn has no move due until the host says so: a press in between would answer
+        // the turn before.
+        playerStatus_ = 0;
     }
 }
 
@@ -273,10 +278,29 @@ const ReturningPlayers& TNetwork::Returning() const {
     return host_->Returning();
 }
 
+std::int32_t TNetwork::ThrowNumber() const {
+    return mode_ == 2 ? guest_->ThrowNumber() : host_->ThrowNumber();
+}
+
+const QByteArray& TNetwork::SeatKey() const {
+    return guest_->SeatKey();
+}
+
+TableAlive& TNetwork::Alive() {
+    return host_->Alive();
+}
+
+void TNetwork::SendNumberedMove(PlayerColour colour, std::int32_t number,
+                                std::int32_t throwNumber) {
+    if (mode_ == 2) {
+        guest_->SendNumberedMove(colour, number, throwNumber);
+    }
+}
+
 // The chat window.
 
 void TNetwork::SendChatLine(const QString& text) {
-    const QString clean = CleanFieldText(text);
+    const QString clean = CleanChatLine(text);
     if (mode_ == 1) {
         host_->SendChatLine(clean);
     } else if (mode_ == 2) {
@@ -285,9 +309,13 @@ void TNetwork::SendChatLine(const QString& text) {
 }
 
 void TNetwork::ChatClose() {
-    if (mode_ != 0 && ui_.Ask(LeaveQuestion)) {
+    if (mode_ != 0 && ConfirmLeave()) {
         End(QString());
     }
+}
+
+bool TNetwork::ConfirmLeave() {
+    return mode_ == 0 || ui_.Ask(LeaveQuestion);
 }
 
 // The guest's side.

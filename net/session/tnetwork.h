@@ -6,6 +6,7 @@
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
 #include "net/session/returningplayers.h"
+#include "net/session/tablealive.h"
 #include "net/session/tableui.h"
 #include "net/sockets/keepalive.h"
 #include "net/sockets/tablelink.h"
@@ -77,12 +78,22 @@ class TNetwork : public NetworkTable {
     // The host's computer moves for a person whose time ran out, `elapsed` microseconds after the
     // move became due.
     std::function<void(PlayerColour colour, std::int64_t elapsed)> OnDeadlineMove;
+    // The host refused a guest's move request for colour `colour` because it named throw
+    // `throwNumber`, which is not the one now due.
+    std::function<void(PlayerColour colour, std::int32_t throwNumber)> OnStaleMoveRefused;
 
     // The seconds a person has for a move at this table. The host sets it (the program gives 30,
     // the table tool what it is told) and tells its guests in its user record; a guest reads it
     // there, 0 from a host that does not tell.
     void SetMoveSeconds(std::int32_t seconds);
     std::int32_t MoveSeconds() const;
+
+    // The host's latest throw by its number; on a guest the number it was last told, 0 when none.
+    std::int32_t ThrowNumber() const;
+    // On a guest: the seat key the host gave it, empty before one came. It is never shown.
+    const QByteArray& SeatKey() const;
+    // The host's beat on every guest's connection (see TableAlive); tests shorten or fire it.
+    TableAlive& Alive();
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
@@ -106,6 +117,9 @@ class TNetwork : public NetworkTable {
     bool HeldByPerson(PlayerColour colour) const override;
     void MoveStarting(PlayerColour colour, std::int32_t number) override;
     void RequestMove(std::int32_t number) override;
+    // A guest's move request naming any throw, sent as it stands: what a hostile guest may send,
+    // for the table tool that tries the host with it.
+    void SendNumberedMove(PlayerColour colour, std::int32_t number, std::int32_t throwNumber);
 
     // A line in the chat window's memo, and the user list shown afresh.
     void AddLine(const QString& line);
@@ -121,6 +135,8 @@ class TNetwork : public NetworkTable {
     void NewGameClick();
     // Asks whether the player leaves the table, and ends the session on Yes.
     void ChatClose();
+    // Asks whether the player leaves the table; true at once when there is no table.
+    bool ConfirmLeave();
 
     // The host's side of the links, handed to its door: a connection was accepted, its bytes
     // arrived, it is gone (closed by its peer or failed).

@@ -1,6 +1,9 @@
 #include "net/sockets/hostsockets.h"
 
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace pulograd {
 
@@ -72,6 +75,26 @@ std::uint16_t HostSockets::Port() const {
 std::int32_t HostSockets::SocketOf(ConnectionId connection) const {
     const auto found = peers_.find(connection);
     return found == peers_.end() ? -1 : found->second.client->SocketHandle();
+}
+
+QByteArray HostSockets::PeerAddress(ConnectionId connection) const {
+    const std::int32_t socket = SocketOf(connection);
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (socket < 0 || ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return {};
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes = nullptr;
+    if (address.ss_family == AF_INET) {
+        bytes = &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr;
+    } else if (address.ss_family == AF_INET6) {
+        bytes = &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+    }
+    if (bytes == nullptr || ::inet_ntop(address.ss_family, bytes, text, sizeof text) == nullptr) {
+        return {};
+    }
+    return QByteArray(text);
 }
 
 ConnectionId HostSockets::IdOf(const TSimpleTCPClient* client) const {

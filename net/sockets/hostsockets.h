@@ -32,6 +32,7 @@ class HostSockets : public HostLink {
 
     void Send(ConnectionId connection, const QByteArray& bytes) override;
     void Close(ConnectionId connection) override;
+    QByteArray PeerAddress(ConnectionId connection) const override;
 
     std::function<void(ConnectionId)> OnOpened;
     std::function<void(ConnectionId, const QByteArray&)> OnReceived;

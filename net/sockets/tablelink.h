@@ -16,6 +16,8 @@ class HostLink {
     virtual void Send(ConnectionId connection, const QByteArray& bytes) = 0;
     // Closes one connection; nothing more is heard of it.
     virtual void Close(ConnectionId connection) = 0;
+    // The numeric address a connection comes from; empty when it is not known.
+    virtual QByteArray PeerAddress(ConnectionId /*connection*/) const { return {}; }
 };
 
 // How a guest's bytes reach the table's host.

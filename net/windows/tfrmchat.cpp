@@ -90,6 +90,8 @@ TfrmChat::TfrmChat()
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
     Memo->setFrameShape(QFrame::NoFrame);
+    // A long evening's oldest lines go, so the memo's memory and its drawing stay bounded.
+    Memo->setMaximumBlockCount(MemoLineLimit);
 
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setFrame(false);

@@ -39,6 +39,9 @@ class TfrmChat : public QWidget {
     void SetGuestForm();
     bool IsGuestForm() const { return guest_; }
 
+    // The most lines the memo keeps; older ones are dropped from its top.
+    static constexpr int MemoLineLimit = 2000;
+
     // Appends a line to the memo.
     void AddLine(const QString& text);
     // Shows the table's users, sorted by name, each with the mark of its colour; the selection

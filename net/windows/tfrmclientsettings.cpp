@@ -1,5 +1,6 @@
 #include "net/windows/tfrmclientsettings.h"
 
+#include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 
 #include <QLabel>
@@ -89,8 +90,21 @@ QString TfrmClientSettings::TimeoutText() {
         "Масата не отговаря. Провери адреса и връзката си с мрежата и опитай пак.");
 }
 
+QString TfrmClientSettings::NameDoesNotFitText() {
+    return QStringLiteral("Името ти има знаци, които масата не може да предаде (например емоджи). "
+                          "Избери си име с букви, цифри и обикновени знаци.");
+}
+
 void TfrmClientSettings::btOkClick() {
     if (joining_ || !btOk->isEnabled()) {
+        return;
+    }
+    // Sent as it is, such a name would reach the table with "?" in its place and could pass for
+    // someone else's.
+    if (!FitsWindows1251(TableText(*ePlayerName))) {
+        ShowStatus(NameDoesNotFitText(), true);
+        ePlayerName->setFocus();
+        ePlayerName->selectAll();
         return;
     }
     joining_ = true;

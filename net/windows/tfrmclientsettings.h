@@ -28,6 +28,8 @@ class TfrmClientSettings : public TableDialog {
     // The Bulgarian sentence for a failed join: what happened and what to try.
     static QString FailureText(std::int32_t joinStatus);
     static QString TimeoutText();
+    // The name holds a character the table's code page lacks: the join does not start.
+    static QString NameDoesNotFitText();
 
     void done(int result) override;
 

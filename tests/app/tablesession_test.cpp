@@ -225,6 +225,38 @@ TEST_F(TableSessionTest, OpeningATableEndsTheLocalGameAndLeavingItHandsTheGameBa
     EXPECT_TRUE(WaitFor([&] { return late.PeerClosed(); }));
 }
 
+TEST_F(TableSessionTest, ClosingTheHostsWindowAsksAndNoKeepsTheTableTheGameAndEveryWindow) {
+    OpenTable(window, QStringLiteral("Иван"), QStringLiteral("Маса"));
+    ASSERT_NE(window.Session(), nullptr);
+    port = window.Session()->ListeningPort();
+    RawSocket guest = RawSocket::Connect(port);
+    ASSERT_TRUE(WaitFor([&] { return !guest.Receive().isEmpty(); }));
+    guest.Send("Connect me+guest");
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->Users().UserCount == 2; }));
+    window.Session()->ColourClick(2, Yellow);
+    Answer(QStringLiteral("Сигурен ли си, че желаеш да започнеш нова игра?"), QMessageBox::Yes);
+    window.Session()->NewGameClick();
+    ASSERT_TRUE(RunQueuedEvents());
+    ASSERT_TRUE(IsColour(window.Session()->GameStatus()));
+
+    Answer(LeaveQuestion, QMessageBox::No);
+    window.close();
+    ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_NE(window.Session(), nullptr);
+    EXPECT_EQ(window.Session()->NetworkMode(), 1);
+    EXPECT_EQ(window.Session()->Users().UserCount, 2);
+    EXPECT_TRUE(IsColour(window.Session()->GameStatus()));
+    EXPECT_TRUE(window.Chat().isVisible());
+    EXPECT_FALSE(guest.PeerClosed());
+
+    Answer(LeaveQuestion, QMessageBox::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(WaitFor([&] { return window.Session() == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return guest.PeerClosed(); }));
+}
+
 TEST_F(TableSessionTest, TheBossKeyLeavesTheTableAndEndsAtOnceKeepingNothing) {
     OpenTable(window, QStringLiteral("Иван"), QStringLiteral("Маса"));
     ASSERT_NE(window.Session(), nullptr);

@@ -94,7 +94,8 @@ TEST(GameReaderTest, AMoveCarriesAColourAndAPawnOrBreaks) {
     EXPECT_EQ(move.Pawn, 3);
     for (const QByteArray& broken :
          {QByteArray("MOVE+"), QByteArray("MOVE+4"), QByteArray("MOVE+4+"), QByteArray("MOVE++1"),
-          QByteArray("MOVE+4+1;"), QByteArray("MOVE+x+1"), QByteArray("MOVE+4+1+2")}) {
+          QByteArray("MOVE+4+1;"), QByteArray("MOVE+x+1"), QByteArray("MOVE+4+1+0"),
+          QByteArray("MOVE+4+1+2+3"), QByteArray("MOVE+4+x+2")}) {
         EXPECT_EQ(ReadGameMessage(broken).kind, Kind::Broken) << broken.toStdString();
     }
 }

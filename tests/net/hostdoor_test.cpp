@@ -14,6 +14,8 @@ namespace {
 struct LinkLog {
     std::map<ConnectionId, QByteArray> sent;
     std::set<ConnectionId> closed;
+    // Where each connection comes from; none when not given.
+    std::map<ConnectionId, QByteArray> addresses;
 
     QByteArray Take(ConnectionId connection) { return std::exchange(sent[connection], {}); }
 };
@@ -24,6 +26,10 @@ struct LoggingLink : HostLink {
         log.sent[connection] += bytes;
     }
     void Close(ConnectionId connection) override { log.closed.insert(connection); }
+    QByteArray PeerAddress(ConnectionId connection) const override {
+        const auto found = log.addresses.find(connection);
+        return found == log.addresses.end() ? QByteArray() : found->second;
+    }
     LinkLog& log;
 };
 
@@ -42,9 +48,8 @@ struct DoorBench {
     DoorBench() {
         door.SetClock([this] { return clock; });
         door.Open(std::make_unique<LoggingLink>(log));
-        door.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name) {
-            requests.emplace_back(connection, name);
-        };
+        door.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
+                                    const QByteArray&) { requests.emplace_back(connection, name); };
         door.OnMessages = [this](ConnectionId connection, const std::vector<QByteArray>& read) {
             for (const QByteArray& message : read) {
                 messages.emplace_back(connection, message);
@@ -53,8 +58,11 @@ struct DoorBench {
         door.OnLeft = [this](ConnectionId connection) { left.push_back(connection); };
     }
 
-    ConnectionId Connect() {
+    ConnectionId Connect(const QByteArray& address = {}) {
         const ConnectionId connection = next++;
+        if (!address.isEmpty()) {
+            log.addresses[connection] = address;
+        }
         door.Connected(connection);
         return connection;
     }
@@ -96,6 +104,32 @@ TEST(HostDoorTest, KeepsAtMostTenWaitingConnectionsAndGreetsThoseItKeeps) {
     // A waiting connection that leaves makes room too.
     bench.door.Disconnected(waiting.back());
     EXPECT_FALSE(bench.link->closed.contains(bench.Connect()));
+}
+
+TEST(HostDoorTest, OneAddressKeepsAtMostTwoConnectionsWaitingAndJoinedOnesDoNotCount) {
+    DoorBench bench;
+    const QByteArray crowd = "192.0.2.7";
+    const ConnectionId first = bench.Connect(crowd);
+    const ConnectionId second = bench.Connect(crowd);
+    const ConnectionId third = bench.Connect(crowd);
+    EXPECT_FALSE(bench.link->closed.contains(first));
+    EXPECT_FALSE(bench.link->closed.contains(second));
+    EXPECT_TRUE(bench.link->closed.contains(third));
+    EXPECT_FALSE(bench.door.Holds(third));
+    // Others are still let in while that address is full.
+    for (const QByteArray& other : {QByteArray("192.0.2.8"), QByteArray("2001:db8::1")}) {
+        const ConnectionId connection = bench.Connect(other);
+        EXPECT_FALSE(bench.link->closed.contains(connection)) << other.toStdString();
+        EXPECT_EQ(bench.link->Take(connection), WriteGreeting());
+    }
+    // One of them joins: the address has room for one more waiting connection, not two.
+    bench.door.Read(first, "Connect me+" + QByteArray(20, 'a'));
+    bench.door.Admit(first, "OK+t");
+    EXPECT_FALSE(bench.link->closed.contains(bench.Connect(crowd)));
+    EXPECT_TRUE(bench.link->closed.contains(bench.Connect(crowd)));
+    // A waiting one that goes makes room as well.
+    bench.door.Disconnected(second);
+    EXPECT_FALSE(bench.link->closed.contains(bench.Connect(crowd)));
 }
 
 TEST(HostDoorTest, AJoinRequestIsReportedOnceItsNameIsCompleteOrItsWaitIsOver) {

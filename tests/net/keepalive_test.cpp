@@ -148,7 +148,40 @@ TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
     EXPECT_EQ(guest.ui->messages.front(), QString::fromUtf8("Връзката с масата се разпадна!"));
 }
 
-TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
+// Run only inside a namespace of its own: a guest's link dies while the table waits for its move,
+// and the system would probe a quiet connection only after ten minutes. The host's beat leaves
+// data unacknowledged, so the limit for that ends the connection.
+TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveIsDue) {
+    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+        GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
+    }
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    const KeepAlive quietProbes{600, 600, 1, 3000};
+    SocketSeat host(std::make_unique<RecordingTableUi>(), quietProbes);
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    host.session->Alive().SetInterval(300);
+    // Nor does the host's computer move for the guest meanwhile, which would send data too.
+    host.session->SetMoveSeconds(600);
+    SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), quietProbes);
+    guest.session->Create(2, host.session->ListeningPort());
+    ASSERT_EQ(guest.session->NetworkMode(), 2);
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
+    host.session->ColourClick(2, Yellow);
+    host.session->NewGameClick();
+    // The guest never moves: the table waits for yellow.
+    ASSERT_TRUE(WaitFor(
+        [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 1; }, 200s));
+    const std::vector<QString>& lines = host.ui->lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), QString::fromUtf8("guest става от масата.")),
+              1);
+}
+
+// Runs the tests named by `filter` again inside a network namespace of their own; skips when the
+// machine gives none.
+void RunInANamespace(const QString& filter) {
     if (!qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
         GTEST_SKIP() << "already inside the namespace";
     }
@@ -164,10 +197,8 @@ TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
     QByteArray output;
     QObject::connect(&inner, &QProcess::readyReadStandardOutput,
                      [&] { output += inner.readAllStandardOutput(); });
-    inner.start(
-        QStringLiteral("unshare"),
-        {"-rn", QCoreApplication::applicationFilePath(),
-         "--gtest_filter=VanishedPeerTest.InANamespaceBothSidesEndAConnectionWhosePeerVanished"});
+    inner.start(QStringLiteral("unshare"), {"-rn", QCoreApplication::applicationFilePath(),
+                                            QStringLiteral("--gtest_filter=") + filter});
     const bool finished = WaitFor([&] { return inner.state() == QProcess::NotRunning; }, 200s);
     if (!finished) {
         inner.kill();
@@ -178,6 +209,16 @@ TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
     EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
+    RunInANamespace(
+        QStringLiteral("VanishedPeerTest.InANamespaceBothSidesEndAConnectionWhosePeerVanished"));
+}
+
+TEST(VanishedPeerTest, AGuestWhoseLinkDiesWhileItsMoveIsDueIsNoticedByTheHostsBeat) {
+    RunInANamespace(QStringLiteral(
+        "VanishedPeerTest.InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveIsDue"));
 }
 
 } // namespace

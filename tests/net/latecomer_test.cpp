@@ -1,5 +1,7 @@
 #include "memorytable.h"
 #include "net/protocol/positionmessage.h"
+#include "net/protocol/seatkey.h"
+#include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
 
 #include <algorithm>
@@ -63,7 +65,8 @@ TEST(LatecomerTest, AGuestWhoSitsDownMidGameIsToldThePositionFirstAndEndsWithThe
     PlayMoves(table, 40);
     table.Pump();
 
-    // What the newcomer is sent after its user table: the position, then the turn in force.
+    // What the newcomer is sent after its user table: the position, then the turn in force, a
+    // due move with the number of its throw.
     const ConnectionId connection = table.Connect();
     table.hostLink->Take(connection);
     table.host.session.ClientRead(connection, WriteJoinRequest(QStringLiteral("late")));
@@ -74,9 +77,17 @@ TEST(LatecomerTest, AGuestWhoSitsDownMidGameIsToldThePositionFirstAndEndsWithThe
     const qsizetype afterUsers = sent.indexOf(usersInfo);
     ASSERT_GE(afterUsers, 0);
     const TNetwork& host = table.host.session;
-    EXPECT_EQ(sent.sliced(afterUsers + usersInfo.size()),
-              WritePosition(PositionOf(table.host)) + WriteGameStatus(host.GameStatus()) +
-                  WritePlayerStatus(host.PlayerStatus()));
+    const QByteArray inForce =
+        WritePosition(PositionOf(table.host)) + WriteGameStatus(host.GameStatus()) +
+        (host.PlayerStatus() == 1 ? WriteThrowNumber(host.ThrowNumber()) : QByteArray()) +
+        WritePlayerStatus(host.PlayerStatus());
+    const QByteArray after = sent.sliced(afterUsers + usersInfo.size());
+    ASSERT_TRUE(after.startsWith(inForce)) << after.toStdString();
+    // Then the newcomer's seat key, and nothing more.
+    const QByteArray key = after.sliced(inForce.size());
+    EXPECT_TRUE(key.startsWith("SEATKEY+") && key.endsWith(";") &&
+                IsSeatKey(key.sliced(8).chopped(1)))
+        << key.toStdString();
     // The guests already seated are told nothing of it but the new user table.
     EXPECT_FALSE(table.hostLink->Take(table.connections[0]).contains("POSITION+"));
     table.host.session.ClientDisconnected(connection);

@@ -51,8 +51,15 @@ class RawSocket {
         return *this;
     }
 
-    static RawSocket Connect(std::uint16_t port) {
+    // Connects from 127.0.0.`from` (1, the usual loopback address, unless given).
+    static RawSocket Connect(std::uint16_t port, std::uint8_t from = 1) {
         RawSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
+        if (from != 1) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = htonl((127U << 24) | from);
+            ::bind(socket.fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

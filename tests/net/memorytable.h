@@ -3,6 +3,7 @@
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/joinstream.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
@@ -132,12 +133,13 @@ class MemoryTable {
         return connection;
     }
 
-    // Sits a guest down by the join handshake; its index, or -1 when the host refused it.
-    int Join(const QString& name, bool oneBytePerRead = false) {
+    // Sits a guest down by the join handshake, with a seat key when given; its index, or -1 when
+    // the host refused it.
+    int Join(const QString& name, bool oneBytePerRead = false, const QByteArray& key = {}) {
         const ConnectionId connection = Connect();
         JoinStream stream;
         stream.Feed(hostLink->Take(connection));
-        host.session.ClientRead(connection, WriteJoinRequest(name));
+        host.session.ClientRead(connection, WriteKeyedJoinRequest(name, key));
         Advance(HostReader::JoinNameWait + 10);
         Advance(TNetwork::UsersInfoPause + 10);
         QString tableName;

@@ -161,8 +161,12 @@ TEST(TableMessagesTest, TheHostRejectsAFullTableAndATakenName) {
     table.Users[0].IsTableHost = 1;
     table.Users[0].Colour = Green;
     table.Users[1].SetName("guest");
-    EXPECT_FALSE(RejectJoin(table, "Guest"));
-    EXPECT_EQ(RejectJoin(table, "guest"), QByteArray("REJECT+USEREXISTS"));
+    EXPECT_FALSE(RejectJoin(table, "guest2"));
+    // Names are compared after case folding.
+    for (const QByteArray& taken :
+         {QByteArray("guest"), QByteArray("Guest"), QByteArray("GUEST")}) {
+        EXPECT_EQ(RejectJoin(table, taken), QByteArray("REJECT+USEREXISTS")) << taken.toStdString();
+    }
     EXPECT_EQ(RejectJoin(table, ToWindows1251(QString::fromUtf8("Домакин"))),
               QByteArray("REJECT+USEREXISTS"));
     EXPECT_EQ(RejectJoin(table, ""), QByteArray("REJECT+USEREXISTS"));

@@ -1,5 +1,6 @@
 #include "loopback.h"
 #include "memorytable.h"
+#include "net/protocol/chatcleaning.h"
 #include "net/protocol/windows1251.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/simpletcpclient.h"
@@ -181,10 +182,15 @@ TEST(TableSocketsTest, HostilePeersChangeNothingForTheOthersAndTheTableStaysOpen
     ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 6; }));
     resetting.Reset();
     flooding.Send(QByteArray(HostReader::InputLimit + 1000, 'x'));
-    const QByteArray longLine = "CHAT+x+" + QByteArray(60000, 'y') + ";";
+    // Chat lines are cut at 200 characters: 300 of them make about 60 KB a round.
     for (int i = 0; i < 400 && HasUser(host.session->Users(), "deaf"); ++i) {
-        evil.Send(longLine);
-        ReadUntil(evil, QByteArray(100, 'y') + ";");
+        QByteArray lines;
+        for (int line = 0; line < 300; ++line) {
+            lines += "CHAT+x+" + QByteArray(ChatLineLimit, 'y') + ";";
+        }
+        const QByteArray last = "round" + QByteArray::number(i) + ";";
+        evil.Send(lines + "CHAT+x+" + last);
+        ReadUntil(evil, last);
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 3; }));
@@ -220,28 +226,55 @@ TEST(TableSocketsTest, HostilePeersChangeNothingForTheOthersAndTheTableStaysOpen
     EXPECT_TRUE(WaitFor([&] { return HasUser(host.session->Users(), "late"); }));
 }
 
+// Whether the host closes the socket without sending it anything.
+bool ClosedWithoutAWord(RawSocket& socket) {
+    QByteArray received;
+    const bool closed = WaitFor([&] {
+        char buffer[256];
+        const ssize_t n = ::recv(socket.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            received.append(buffer, n);
+        }
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
+    EXPECT_TRUE(received.isEmpty()) << received.toStdString();
+    return closed;
+}
+
+TEST(TableSocketsTest, OneAddressHasAtMostTwoConnectionsWaitingToJoin) {
+    Player host(32, std::make_unique<RecordingTableUi>());
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    const std::uint16_t port = host.session->ListeningPort();
+    std::vector<RawSocket> waiting;
+    for (int i = 0; i < HostDoor::MaxWaitingPerAddress; ++i) {
+        waiting.push_back(RawSocket::Connect(port));
+        ReadUntil(waiting.back(), WriteGreeting());
+    }
+    RawSocket third = RawSocket::Connect(port);
+    EXPECT_TRUE(ClosedWithoutAWord(third));
+    // An honest guest from another address still sits down.
+    RawSocket honest = RawSocket::Connect(port, 2);
+    ReadUntil(honest, WriteGreeting());
+    honest.Send("Connect me+honest");
+    ReadUntil(honest, "USERSINFO+");
+    EXPECT_TRUE(WaitFor([&] { return HasUser(host.session->Users(), "honest"); }));
+}
+
 TEST(TableSocketsTest, MoreThanTenConnectionsThatHaveNotJoinedAreNotKept) {
     Player host(31, std::make_unique<RecordingTableUi>());
     host.session->Create(1, 0);
     ASSERT_EQ(host.session->NetworkMode(), 1);
     const std::uint16_t port = host.session->ListeningPort();
     std::vector<RawSocket> waiting;
+    // From addresses of their own, as one address may have only two waiting.
     for (int i = 0; i < TNetwork::MaxWaitingConnections; ++i) {
-        waiting.push_back(RawSocket::Connect(port));
+        waiting.push_back(RawSocket::Connect(port, static_cast<std::uint8_t>(2 + i)));
         ReadUntil(waiting.back(), WriteGreeting());
     }
     // The extra one is closed at once, without even the greeting.
-    RawSocket extra = RawSocket::Connect(port);
-    QByteArray toExtra;
-    EXPECT_TRUE(WaitFor([&] {
-        char buffer[256];
-        const ssize_t n = ::recv(extra.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0) {
-            toExtra.append(buffer, n);
-        }
-        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    }));
-    EXPECT_TRUE(toExtra.isEmpty()) << toExtra.toStdString();
+    RawSocket extra = RawSocket::Connect(port, 40);
+    EXPECT_TRUE(ClosedWithoutAWord(extra));
     // Once one of them joins, there is room again.
     waiting.front().Send("Connect me+" + QByteArray(20, 'j'));
     ReadUntil(waiting.front(), "USERSINFO+");

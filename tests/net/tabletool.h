@@ -26,8 +26,11 @@ inline std::chrono::milliseconds Left(const QDeadlineTimer& deadline) {
 }
 
 // The table tool, started with these arguments.
-inline std::unique_ptr<ToolProcess> StartTableTool(const QStringList& arguments) {
-    return std::make_unique<ToolProcess>(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments);
+inline std::unique_ptr<ToolProcess>
+StartTableTool(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    return std::make_unique<ToolProcess>(QStringLiteral(PULOGRAD_TABLE_TOOL), arguments,
+                                         environment);
 }
 
 // The lines of the table's game: throws, moves, positions, places and the ending.

@@ -99,6 +99,56 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
     }
 }
 
+// How many lines of `text` begin with `prefix`.
+qsizetype LinesStarting(const QString& text, const QString& prefix) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const QString& line) { return line.startsWith(prefix); });
+}
+
+TEST(TableToolTest, MoveRequestsNamingAThrowBeforeOrAfterTheOneDueAreNeverApplied) {
+    const QDeadlineTimer deadline(GameLimit);
+    std::unique_ptr<testing::ToolProcess> host =
+        Start({"host", "--name", "host", "--table", "t", "--port", "0", "--give", "hostile=1",
+               "--give", "honest=3", "--start-with", "3", "--seed", "5", "--trace"});
+    const std::uint16_t port = WaitForTablePort(*host, deadline);
+    ASSERT_NE(port, 0) << host->Report();
+    const QString hostPort = QString::number(port);
+    std::unique_ptr<testing::ToolProcess> hostile =
+        Start({"join", "--name", "hostile", "--address", "127.0.0.1", "--port", hostPort,
+               "--hostile", "--trace"});
+    std::unique_ptr<testing::ToolProcess> honest = Start(
+        {"join", "--name", "honest", "--address", "127.0.0.1", "--port", hostPort, "--trace"});
+    const std::vector<testing::ToolProcess*> seats{host.get(), hostile.get(), honest.get()};
+    const bool ended = testing::WaitFor(
+        [&] {
+            return std::all_of(seats.begin(), seats.end(),
+                               [](testing::ToolProcess* seat) { return seat->Ended(); });
+        },
+        Left(deadline));
+    for (testing::ToolProcess* seat : seats) {
+        seat->Stop();
+    }
+    ASSERT_TRUE(ended) << host->Report() << hostile->Report() << honest->Report();
+    for (const testing::ToolProcess* run : seats) {
+        EXPECT_EQ(run->Code(), 0) << run->Report();
+    }
+    const qsizetype early = LinesStarting(hostile->OutText(), QStringLiteral("hostile early "));
+    const qsizetype late = LinesStarting(hostile->OutText(), QStringLiteral("hostile late "));
+    EXPECT_GE(early, 100) << hostile->Report();
+    EXPECT_GE(late, 100) << hostile->Report();
+    // Every one of them was refused for the throw it named, and no honest request was.
+    EXPECT_EQ(LinesStarting(host->OutText(), QStringLiteral("refused ")), early + late)
+        << host->Report();
+    EXPECT_EQ(LinesStarting(host->OutText(), QStringLiteral("deadline ")), 0) << host->Report();
+    const QStringList hostTrace = Trace(host->OutText());
+    for (const testing::ToolProcess* guest : {hostile.get(), honest.get()}) {
+        const QStringList trace = Trace(guest->OutText());
+        ASSERT_EQ(trace.size(), hostTrace.size()) << guest->Report();
+        EXPECT_EQ(trace.mid(0, trace.size() - 1), hostTrace.mid(0, hostTrace.size() - 1));
+    }
+}
+
 TEST(TableToolTest, BadArgumentsAndAFailedJoinHaveTheirExitCodes) {
     const QDeadlineTimer deadline(GameLimit);
     for (const QStringList& arguments :

@@ -143,6 +143,19 @@ TEST_F(ChatTest, TheMemoGetsEachLineAtItsEnd) {
               QStringLiteral("Създадена е маса Маса от Иван\nИван>здрасти"));
 }
 
+TEST_F(ChatTest, TheMemoKeepsOnlyTheLatestTwoThousandLines) {
+    const int total = TfrmChat::MemoLineLimit + 150;
+    for (int i = 0; i < total; ++i) {
+        chat.AddLine(QStringLiteral("line %1").arg(i));
+    }
+    const QPlainTextEdit& memo = Find<QPlainTextEdit>(chat, "Memo");
+    EXPECT_EQ(memo.blockCount(), TfrmChat::MemoLineLimit);
+    const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), TfrmChat::MemoLineLimit);
+    EXPECT_EQ(lines.front(), QStringLiteral("line %1").arg(total - TfrmChat::MemoLineLimit));
+    EXPECT_EQ(lines.back(), QStringLiteral("line %1").arg(total - 1));
+}
+
 TEST_F(ChatTest, UsersAreSortedByNameEachWithTheMarkOfItsColourAndItsPlace) {
     ASSERT_EQ(List.count(), 3);
     const struct {

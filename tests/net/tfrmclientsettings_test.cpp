@@ -147,6 +147,28 @@ TEST_F(ClientSettingsTest, ANameLongerThanTwentyCharactersGoesToTheTableCut) {
     EXPECT_EQ(ToWindows1251(name.left(20)).size(), 20);
 }
 
+TEST_F(ClientSettingsTest, ANameTheTableCannotCarryIsRefusedInTheDialogAndNothingIsSent) {
+    Open(listener.Port());
+    for (const QString& name : {QString::fromUtf8("Иван\U0001F600"), QString::fromUtf8("Ωмега"),
+                                QString::fromUtf8("日本")}) {
+        SCOPED_TRACE(name.toStdString());
+        // Pasted, as a character beyond the keyboard's plane comes in one piece.
+        Clear(Name());
+        Clear(Address());
+        Paste(Name(), name);
+        Type(Address(), Loopback);
+        ASSERT_EQ(Name().text(), name);
+        Click(Ok());
+        ExpectOpenWithFailure(TfrmClientSettings::NameDoesNotFitText());
+        EXPECT_TRUE(Name().hasFocus());
+        EXPECT_FALSE(client.Connected());
+    }
+    EXPECT_FALSE(listener.Accept().Valid());
+    // A name the code page holds goes on as usual.
+    Sit(QString::fromUtf8("Иван Ђорђе"), Loopback);
+    EXPECT_EQ(AcceptGreetAndRead(), WriteJoinRequest(QString::fromUtf8("Иван Ђорђе")));
+}
+
 // How each failure ends: its own sentence, the dialog open for another try.
 TEST_F(ClientSettingsTest, EachFailureEndsInItsOwnSentenceAndTheDialogStaysOpen) {
     struct Case {

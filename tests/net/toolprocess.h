@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,7 +17,10 @@ namespace pulograd::testing {
 // run the event loop while it waits (`WaitFor` does).
 class ToolProcess {
   public:
-    ToolProcess(const QString& program, const QStringList& arguments) : arguments_(arguments) {
+    ToolProcess(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        : arguments_(arguments) {
+        process_.setProcessEnvironment(environment);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                          [this] { out_ += process_.readAllStandardOutput(); });
         QObject::connect(&process_, &QProcess::readyReadStandardError,
@@ -51,6 +55,9 @@ class ToolProcess {
                    ? process_.exitCode()
                    : -1;
     }
+
+    // The process's id while it runs, 0 otherwise.
+    qint64 Pid() const { return process_.processId(); }
 
     const QByteArray& Out() const { return out_; }
     const QByteArray& Err() const { return err_; }

@@ -6,6 +6,7 @@
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/thrownumber.h"
 #include "net/session/movedeadline.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +44,7 @@ constexpr std::string_view Usage =
     "                           [--level easy|normal|strong] [--move-seconds S]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
     "                           [--trace] [--timing] [--level easy|normal|strong]\n"
-    "                           [--silent-after-moves N] [--think MS]\n"
+    "                           [--silent-after-moves N] [--think MS] [--hostile]\n"
     "                           [--leave-after-moves N [--come-back-after SECONDS]]\n";
 
 // How long a joining seat tries, and how long a host whose game has ended waits for its guests.
@@ -75,7 +77,13 @@ struct Options {
     std::int32_t comeBackAfter = -1;
     // Milliseconds a guest waits before each of its moves.
     std::int32_t think = 0;
+    // A guest that, each time its move falls due, first asks for moves that name throws before
+    // and after the one due, as a hostile guest would.
+    bool hostile = false;
 };
+
+// How many early and how many late requests a hostile guest sends for each move of its own.
+constexpr std::int32_t HostileRequestsPerMove = 4;
 
 std::optional<Options> Parse(int argc, char** argv) {
     if (argc < 2) {
@@ -97,6 +105,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         }
         if (flag == "--timing") {
             options.timing = true;
+            continue;
+        }
+        if (flag == "--hostile" && !options.host) {
+            options.hostile = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -297,6 +309,9 @@ int main(int argc, char** argv) {
             std::cout << "deadline " << colour << ' ' << elapsed / 1000 << '.' << std::setw(3)
                       << std::setfill('0') << elapsed % 1000 << std::setfill(' ') << std::endl;
         };
+        session->OnStaleMoveRefused = [](PlayerColour colour, std::int32_t throwNumber) {
+            std::cout << "refused " << colour << ' ' << throwNumber << std::endl;
+        };
         session->OnEnded = [&] {
             if (away) {
                 return;
@@ -329,9 +344,34 @@ int main(int argc, char** argv) {
     const auto thinking = [&] {
         return options.think > 0 && (!dueSince.isValid() || dueSince.elapsed() < options.think);
     };
+    // Requests for throws that are not due, each with a pawn that could move now, so that only
+    // the throw they name keeps the host from applying them.
+    const auto tryStaleRequests = [&] {
+        const std::int32_t due = session->ThrowNumber();
+        const std::int32_t pawn = chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue);
+        if (!IsThrowNumber(due) || pawn == 0) {
+            return;
+        }
+        for (std::int32_t step = 1; step <= HostileRequestsPerMove; ++step) {
+            for (const auto& [kind, named] :
+                 {std::pair{"early", static_cast<std::int64_t>(due) + step},
+                  std::pair{"late", static_cast<std::int64_t>(due) - step}}) {
+                if (named >= FirstThrowNumber && named <= LastThrowNumber) {
+                    session->SendNumberedMove(game.HumanColour, pawn,
+                                              static_cast<std::int32_t>(named));
+                    std::cout << "hostile " << kind << ' ' << named << std::endl;
+                }
+            }
+        }
+    };
+    std::int32_t triedStaleFor = 0;
     const auto play = [&] {
         const bool silent = options.silentAfterMoves >= 0 && ui.movesDue > options.silentAfterMoves;
         if (!silent && !thinking() && game.LocalSeatMustMove() && !session->Busy()) {
+            if (options.hostile && session->ThrowNumber() != triedStaleFor) {
+                triedStaleFor = session->ThrowNumber();
+                tryStaleRequests();
+            }
             game.PickPawn(chooser->ChoosePawn(game.tools, game.HumanColour, game.DieValue));
         }
     };
