@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/turnprompt.h"
 #include "game/turnrules.h"
 
 #include <utility>
@@ -116,10 +117,8 @@ void Game::GiveTurn(PlayerColour colour) {
         ShowTurn(colour);
         if (TurnPhase == 0) {
             BuildSnapshot(CurrentSnapshot, 0);
-            SetStatus(status::Throw);
-        } else {
-            SetStatus(TurnPhase == 1 ? status::Move : std::string_view{});
         }
+        SetStatus(TurnPrompt(TurnPhase));
         if (!Paused) {
             RestartReminder();
         }
@@ -188,10 +187,8 @@ void Game::SetPhase(std::int32_t phase) {
     }
     if (phase == 0) {
         BuildSnapshot(CurrentSnapshot, 0);
-        SetStatus(status::Throw);
-    } else {
-        SetStatus(phase == 1 ? status::Move : std::string_view{});
     }
+    SetStatus(TurnPrompt(phase));
 }
 
 void Game::SetStatus(std::string_view text) {
