@@ -2,8 +2,8 @@
 
 #include "app/keptdicefile.h"
 #include "app/savefailure.h"
-#include "app/wholefilewrite.h"
 #include "saves/snapshotfiles.h"
+#include "saves/wholefilewrite.h"
 
 #include <unistd.h>
 
@@ -35,12 +35,11 @@ void GameFiles::miSaveClick() {
     if (path.empty()) {
         return;
     }
-    const auto& bytes = game_.CurrentSnapshot.bytes;
-    const QFileDevice::FileError failure = WriteWholeFile(
-        QString::fromStdString(path), QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<qsizetype>(bytes.size())));
-    if (failure != QFileDevice::NoError && reportSaveFailure) {
-        reportSaveFailure(SaveFailureMessage(path, failure));
+    // The player's own choice of file: a link to it is followed, as any editor would.
+    const WholeFileWrite outcome =
+        WriteWholeFile(path, game_.CurrentSnapshot.bytes, LinkUse::Follow, FileAccess::AsBefore);
+    if (outcome != WholeFileWrite::Written && reportSaveFailure) {
+        reportSaveFailure(SaveFailureMessage(path, FileErrorOf(outcome)));
     }
 }
 

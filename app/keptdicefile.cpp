@@ -1,5 +1,7 @@
 #include "app/keptdicefile.h"
 
+#include "saves/wholefilewrite.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sstream>
@@ -26,30 +28,10 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
   private:
     int fd_;
 };
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 std::optional<std::string> ReadSmallRegularFile(const std::string& path) {
     // Non-blocking, so that a pipe planted under the name cannot hang the program.
@@ -86,19 +68,9 @@ bool WriteKeptDice(const std::string& path, const KeptDice& dice) {
     for (const DieThrow& thrown : dice.throws) {
         text << "throw " << thrown.colour << ' ' << thrown.face << '\n';
     }
-    std::string temporary = path + ".XXXXXX";
-    // mkstemp makes the file for its owner alone: the secret must stay unread until shown.
-    Descriptor file(::mkstemp(temporary.data()));
-    if (file.get() < 0) {
-        return false;
-    }
-    const bool written =
-        WriteAll(file.get(), text.str()) && ::fsync(file.get()) == 0 && file.Close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // For its owner alone: the secret must stay unread until shown.
+    return WriteWholeFile(path, text.str(), LinkUse::Replace, FileAccess::OwnerOnly) ==
+           WholeFileWrite::Written;
 }
 
 std::optional<KeptDice> ReadKeptDice(const std::string& path, const DieKeys& keys) {

@@ -1,8 +1,8 @@
 #include "app/recordfile.h"
 
 #include "app/savefailure.h"
-#include "app/wholefilewrite.h"
 #include "players/levels.h"
+#include "saves/wholefilewrite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -242,9 +242,13 @@ RecordFileReading ReadRecordFile(const QString& path) {
 
 std::optional<QString> WriteRecordFile(const QString& path, const PlayerRecord& record) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QFileDevice::FileError failure = WriteWholeFile(path, RecordFileBytes(record));
-    if (failure != QFileDevice::NoError) {
-        return SaveFailureReason(path, failure);
+    const QByteArray bytes = RecordFileBytes(record);
+    const WholeFileWrite outcome =
+        WriteWholeFile(QFile::encodeName(path).toStdString(),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                       LinkUse::Follow, FileAccess::AsBefore);
+    if (outcome != WholeFileWrite::Written) {
+        return SaveFailureReason(path, FileErrorOf(outcome));
     }
     return std::nullopt;
 }

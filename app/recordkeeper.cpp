@@ -1,7 +1,7 @@
 #include "app/recordkeeper.h"
 
 #include "app/recordfile.h"
-#include "saves/snapshotfiles.h"
+#include "saves/wholefilewrite.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,20 @@
 
 namespace pulograd {
 
+QFileDevice::FileError FileErrorOf(WholeFileWrite outcome) {
+    switch (outcome) {
+    case WholeFileWrite::Written:
+        return QFileDevice::NoError;
+    case WholeFileWrite::NotCreated:
+        return QFileDevice::OpenError;
+    case WholeFileWrite::CutShort:
+        return QFileDevice::WriteError;
+    case WholeFileWrite::NotRenamed:
+        return QFileDevice::RenameError;
+    }
+    return QFileDevice::UnspecifiedError;
+}
+
 QString SaveFailureReason(const QString& path, QFileDevice::FileError error) {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());

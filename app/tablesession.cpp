@@ -1,9 +1,10 @@
 #include "app/tablesession.h"
 
 #include "game/game.h"
+#include "game/turnprompt.h"
 #include "net/session/tnetwork.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace pulograd {
 
@@ -12,8 +13,6 @@ namespace {
 constexpr int PromptTickInterval = 100;
 // How often a session that ended is looked at until no call of it runs any more.
 constexpr int ReleaseRetryInterval = 20;
-// The prompt counts the seconds left for the move from here on.
-constexpr std::int64_t CountdownFrom = 10000;
 
 } // namespace
 
@@ -150,14 +149,12 @@ void TableSession::PromptTick() {
 }
 
 std::string TableSession::PromptText() const {
-    std::string text(status::Move);
     // A host that does not tell its time for a move gives no countdown.
     const std::int64_t seconds = session_ ? session_->MoveSeconds() : 0;
-    const std::int64_t left = seconds * 1000 - (window_.Now() - dueAt_);
-    if (seconds > 0 && left <= CountdownFrom) {
-        text += " (" + std::to_string((std::max<std::int64_t>(left, 0) + 999) / 1000) + ")";
-    }
-    return text;
+    const std::optional<std::int64_t> left =
+        seconds > 0 ? std::optional(seconds * 1000 - (window_.Now() - dueAt_)) : std::nullopt;
+    // The host throws for every seat: what is left to the local one is the move.
+    return TurnPrompt(1, left);
 }
 
 bool TableSession::LocalSeatMustMove() const {

@@ -142,16 +142,18 @@ class TfrmMain : public QMainWindow, public GameWindow {
     GameFiles files_;
     TableSession table_;
     RecordKeeper record_;
-    ResultsWindow* results_ = nullptr;
     DiceLine* diceLine_ = nullptr;
-    DiceWindow* dice_ = nullptr;
-    RulesPage* rules_ = nullptr;
-    AboutWindow* about_ = nullptr;
+    // Made by BuildMenu.
     QMenu* miPlayers_ = nullptr;
     // The player counts' items, two to four.
     std::array<QAction*, 3> miCounts_{};
     QMenu* miNetwork_ = nullptr;
     QAction* miPause_ = nullptr;
+    // Made the first time the player asks for them.
+    DiceWindow* dice_ = nullptr;
+    RulesPage* rules_ = nullptr;
+    AboutWindow* about_ = nullptr;
+    ResultsWindow* results_ = nullptr;
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;

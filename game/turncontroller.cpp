@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "game/moverules.h"
+#include "game/turnprompt.h"
 #include "game/turnrules.h"
 
 #include <utility>
@@ -117,10 +118,8 @@ void Game::GiveTurn(PlayerColour colour) {
         ShowTurn(colour);
         if (TurnPhase == 0) {
             BuildSnapshot(CurrentSnapshot, 0);
-            SetStatus(status::Throw);
-        } else {
-            SetStatus(TurnPhase == 1 ? status::Move : std::string_view{});
         }
+        SetStatus(TurnPrompt(TurnPhase));
         if (!Paused) {
             RestartReminder();
         }
@@ -201,10 +200,8 @@ void Game::SetPhase(std::int32_t phase) {
     }
     if (phase == 0) {
         BuildSnapshot(CurrentSnapshot, 0);
-        SetStatus(status::Throw);
-    } else {
-        SetStatus(phase == 1 ? status::Move : std::string_view{});
     }
+    SetStatus(TurnPrompt(phase));
 }
 
 void Game::SetStatus(std::string_view text) {

@@ -27,11 +27,6 @@ std::string PlayerStateDirectory();
 // of the player's own.
 bool MakePrivateDirectory(const std::string& path);
 
-// Deletes what interrupted writes of `path` left behind beside it (`path` and six letters or
-// digits after a dot): the player's own regular files, last changed at least `minimumAgeSeconds`
-// ago, so that a write under way in another copy of the program is left alone.
-void RemoveWriteLeftovers(const std::string& path, std::int64_t minimumAgeSeconds);
-
 // Reads the first 448 bytes of a regular file into the record. Fails for anything shorter,
 // unreadable or not a regular file, and, unless `followLinks`, for a symbolic link. `owner`, when
 // given, gets the user the file belongs to.
