@@ -14,6 +14,7 @@ inline constexpr const char* Sounds = "sounds/on";
 inline constexpr const char* PlayerCount = "game/players";
 inline constexpr const char* Light = "board/light";
 inline constexpr const char* WindowGeometry = "window/geometry";
+inline constexpr const char* HouseRules = "game/houseRules";
 } // namespace setting
 
 // The settings file in the user's config folder.

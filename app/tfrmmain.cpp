@@ -5,6 +5,8 @@
 #include "app/clientsizing.h"
 #include "app/diceline.h"
 #include "app/dicewindow.h"
+#include "app/houserulesdialog.h"
+#include "app/houserulessetting.h"
 #include "app/keptsettings.h"
 #include "app/levelsetting.h"
 #include "app/placeswindow.h"
@@ -181,6 +183,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
         }
     };
 
+    game_.SetHouseRules(StoredHouseRules());
     BuildMenu();
     qApp->installEventFilter(this);
     // The whole menu bar stays in view, and the board large enough to play on.
@@ -282,6 +285,7 @@ void TfrmMain::BuildMenu() {
     item(miNetwork_, "miClient", "Седни на друга...", [this] { table_.miClientClick(); });
     // Closed while a table is open or joined.
     table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
+    item(gameMenu, "miHouseRules", "Правила на играта...", [this] { miHouseRulesClick(); });
 
     QMenu* helper = bar->addMenu(QStringLiteral("&Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
@@ -393,6 +397,14 @@ void TfrmMain::BuildMenu() {
 
 QAction* TfrmMain::MenuItem(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmMain::miHouseRulesClick() {
+    HouseRulesDialog dialog(game_.ChosenHouseRules(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        game_.SetHouseRules(dialog.Rules());
+        StoreHouseRules(dialog.Rules());
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

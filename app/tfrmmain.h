@@ -90,6 +90,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
 
   private:
     void BuildMenu();
+    // "Правила на играта...": the house rules of the next games, kept in the settings.
+    void miHouseRulesClick();
     // A key the game takes: the colour pick, the throw and the move; whether it was taken.
     bool GameKey(const QKeyEvent& key);
     void SetPace(Pace pace);

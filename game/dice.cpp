@@ -52,6 +52,7 @@ void Game::ThrowDie() {
     if (!TumbleFrames(tumble, ColourToMove, 0) || Closing) {
         return;
     }
+    SixesInRow = SixesInRowAfter(SixesInRow, DieValue);
     SetStatus(kept);
     window_.ProcessEvents();
     observers_.DieSettled(ColourToMove, DieValue);
@@ -103,7 +104,7 @@ void Game::ContinueAfterThrow(bool afterTumble) {
         // computers' turns.
         BuildSnapshot(CurrentSnapshot, 1);
     }
-    switch (WhatFollowsThrow(tools, ColourToMove, DieValue)) {
+    switch (WhatFollowsThrow(tools, ColourToMove, DieValue, SixesInRow)) {
     case AfterThrow::MoveDue:
         SetPhase(1);
         ComputerTurn();
@@ -132,6 +133,7 @@ void Game::PassTurn() {
     // boss key's autosave during the computers' turns would give the human their turn again.
     // The record stays the one taken right after the human's throw.
     TurnPhase = 0;
+    SixesInRow = 0;
     GiveTurn(NextColour(ColourToMove));
 }
 

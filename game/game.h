@@ -16,6 +16,7 @@
 #include "game/seatholder.h"
 #include "game/tablegame.h"
 #include "game/tools.h"
+#include "game/turnrules.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,9 @@ class Game : public TableGame {
     // A player that picks for the colour in place of its level, for the tools that measure one
     // player against another; nullptr gives the colour back to its level.
     void SetComputerPlayer(PlayerColour colour, const PawnChooser* player);
+    // The house rules the next game on this computer starts with; a running game keeps its own.
+    void SetHouseRules(HouseRules rules) { chosenRules_ = rules; }
+    HouseRules ChosenHouseRules() const override { return chosenRules_; }
 
     // The tables.
     Tools tools;
@@ -79,6 +83,8 @@ class Game : public TableGame {
     std::int32_t DieValue = 0;
     std::int32_t DieFace = 0;
     PlayerColour DieOwner = NoColour;
+    // The sixes the colour to move has thrown in a row this turn, up to three.
+    std::int32_t SixesInRow = 0;
     bool Paused = false;
     bool GameOver = false;
     bool HumanBusy = false;
@@ -225,8 +231,9 @@ class Game : public TableGame {
     std::int32_t DrawHostFace() override { return Dice.NextFace(MovingColour()); }
     DiceSource& TableDice() override { return Dice; }
     // A network game's first turn: the board turned for the local seat, all four colours in play,
-    // every pawn in its yard, no standings, no game over.
-    void NetworkSetUp() override;
+    // every pawn in its yard but those the rules start on the track, no standings, no game over.
+    void NetworkSetUp(HouseRules rules) override;
+    void SetTableRules(HouseRules rules) override { tools.Rules = rules; }
     // The die the host decided, thrown for GameStatus; on the host the turn then goes on.
     void NetworkThrow(std::int32_t value) override;
     // The host's automatic pick for GameStatus, by the computer's rules.
@@ -245,8 +252,8 @@ class Game : public TableGame {
     // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.
     PlayerColour MovingColour() const;
     // Walks pawn `number` of MovingColour() with the die, captures, finishes; whether it entered
-    // from the yard. The game may be over afterwards.
-    bool MovePawn(std::int32_t number);
+    // from the yard, captured or reached home. The game may be over afterwards.
+    MoveOutcome MovePawn(std::int32_t number);
     // Moves pawn `number` of GameStatus, which MayPick allows, and hands the table's turn on.
     void NetworkMove(std::int32_t number);
     // On the host after a networked throw: the move is due (false: the turn waits for it or an
@@ -261,6 +268,8 @@ class Game : public TableGame {
     void FirstTurnSetUp();
     void ShowNetworkPosition(const NetworkPosition& position, std::int32_t rotation);
     void CreatePawnSprites();
+    // Puts and draws the pawns the house rules start outside the yard.
+    void PlaceStartingPawns();
     // Writes the status line, or "Пауза!" while paused.
     void SetStatus(std::string_view text);
     std::string KeepAndEmptyStatus();
@@ -275,10 +284,12 @@ class Game : public TableGame {
     void ContinueAfterThrow(bool afterTumble);
     // Hands the turn to the next colour, which is to throw.
     void PassTurn();
-    void WalkOnTrack(PawnRecord& pawn);
+    // Whether the walk ended in a capture.
+    bool WalkOnTrack(PawnRecord& pawn);
     void WalkInHomeRow(PawnRecord& pawn);
     void ArriveHome(PawnRecord& pawn);
-    void CaptureOn(std::int32_t square);
+    // Sends the pawns the mover may hit on the square to their yards; whether there were any.
+    bool CaptureOn(std::int32_t square);
     // Whether the places given decide the game for the colours people hold.
     bool Decided() const;
     void EndGame(bool won);
@@ -300,6 +311,7 @@ class Game : public TableGame {
     std::array<ComputerLevel, 5> levels_{};
     std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
+    HouseRules chosenRules_;
     // The die a restore in progress goes on with, taken up when the game is set up.
     const KeptDice* diceToResume_ = nullptr;
     Reminder reminder_;

@@ -15,7 +15,8 @@ class GameObserver {
     virtual ~GameObserver() = default;
 
     // A colour has been picked and the colours are set up for a game on this board, with every
-    // pawn in its yard; a restored position is laid over it at once.
+    // pawn in its yard but those the house rules start on the track; a restored position is laid
+    // over it at once.
     virtual void GameStarted() {}
     // A position from a record has replaced the game's own: a loaded game, an undo or the game
     // the boss key kept.

@@ -119,6 +119,9 @@ bool IsValidSnapshot(const GameSnapshot& record) {
         !std::equal(Signature.begin(), Signature.end(), record.bytes.begin())) {
         return false;
     }
+    if (!HouseRules::FromBits(record.bytes[GameSnapshot::RulesOffset]) || record.SixesInRow() > 3) {
+        return false;
+    }
     const std::int32_t players = record.PlayerCount();
     const std::int32_t human = record.HumanColour();
     if (players < 2 || players > 4 || human < 1 || human > 4) {

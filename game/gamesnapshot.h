@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/houserules.h"
 #include "game/pawn.h"
 
 #include <array>
@@ -17,6 +18,10 @@ class GameSnapshot {
     static constexpr std::size_t Size = 448;
 
     static constexpr std::size_t SignatureOffset = 0;
+    // The bytes between the signature and the date: the house rules' bits (0 for the classic
+    // game, which every older file holds) and the sixes thrown in a row this turn.
+    static constexpr std::size_t RulesOffset = 73;
+    static constexpr std::size_t SixesInRowOffset = 74;
     static constexpr std::size_t DateTimeOffset = 80;
     static constexpr std::size_t PlayerCountOffset = 88;
     static constexpr std::size_t HumanColourOffset = 92;
@@ -38,6 +43,11 @@ class GameSnapshot {
     std::int32_t DieFace() const { return ReadInt32(DieFaceOffset); }
     std::int32_t DieOwner() const { return ReadInt32(DieOwnerOffset); }
     std::uint8_t Phase() const { return bytes[PhaseOffset]; }
+    // The house rules, classic when the bits name no valid set (which a checked record never has).
+    HouseRules Rules() const {
+        return HouseRules::FromBits(bytes[RulesOffset]).value_or(HouseRules{});
+    }
+    std::int32_t SixesInRow() const { return bytes[SixesInRowOffset]; }
     double DateTime() const;
     // Pawn records in table order, 0 to 15 (colour-major).
     PawnRecord Pawn(std::size_t index) const;
@@ -52,6 +62,10 @@ class GameSnapshot {
     void SetDieFace(std::int32_t value) { WriteInt32(DieFaceOffset, value); }
     void SetDieOwner(std::int32_t value) { WriteInt32(DieOwnerOffset, value); }
     void SetPhase(std::uint8_t phase) { bytes[PhaseOffset] = phase; }
+    void SetRules(HouseRules rules) { bytes[RulesOffset] = rules.Bits(); }
+    void SetSixesInRow(std::int32_t sixes) {
+        bytes[SixesInRowOffset] = static_cast<std::uint8_t>(sixes);
+    }
     // Writes the pawn as it stands, except that the sprite field is always 0: a sprite means
     // nothing outside the run that drew it.
     void SetPawn(std::size_t index, const PawnRecord& pawn);
@@ -70,7 +84,8 @@ std::span<const std::uint8_t> SnapshotSignature();
 
 // Whether a record read from outside may be applied: the signature, a player count of 2-4 and a
 // human colour of 1-4, no value that could send a look-up outside its table (every pawn in its
-// own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3),
+// own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3,
+// only known house-rule bits and at most three sixes in a row),
 // and nothing that would leave a game that cannot go on (a throw without a die, standings of -1
 // on other colours than those the player count leaves out).
 bool IsValidSnapshot(const GameSnapshot& record);

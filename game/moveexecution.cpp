@@ -33,11 +33,11 @@ void Game::ExecuteMove(std::int32_t number) {
     if (tools.Pawn(ColourToMove, number).state == Yard && DieValue != 6) {
         return;
     }
-    const bool entering = MovePawn(number);
+    const MoveOutcome outcome = MovePawn(number);
     if (GameOver) {
         return;
     }
-    if (ThrowsAgain(tools, ColourToMove, entering, DieFace)) {
+    if (ThrowsAgain(tools, ColourToMove, outcome, DieFace)) {
         SetPhase(0);
         ComputerTurn();
         window_.ProcessEvents();
@@ -85,12 +85,13 @@ PlayerColour Game::MovingColour() const {
     return ColourToMove == NetworkColour && network_ ? network_->GameStatus() : ColourToMove;
 }
 
-bool Game::MovePawn(std::int32_t number) {
+MoveOutcome Game::MovePawn(std::int32_t number) {
     const PlayerColour colour = MovingColour();
     PawnRecord& pawn = tools.Pawn(colour, number);
     const PawnState startState = pawn.state;
     const std::int32_t startSquare = pawn.square;
     const bool entering = pawn.state == Yard;
+    MoveOutcome outcome{.entered = entering};
 
     // The marks of the choice go as the pawn sets off and come back with the next choice.
     moveUnderWay_ = true;
@@ -105,19 +106,20 @@ bool Game::MovePawn(std::int32_t number) {
         pawn.state = Track;
         pawn.square = tools.StartSquare(colour);
         view_.DrawPawn(pawn, false);
-        CaptureOn(pawn.square);
+        outcome.captured = CaptureOn(pawn.square);
     } else {
         // Each stage hands the rest of the throw to the next when the pawn turns in.
         if (pawn.state == Track) {
-            WalkOnTrack(pawn);
+            outcome.captured = WalkOnTrack(pawn);
         }
         if (pawn.state == HomeRow) {
             WalkInHomeRow(pawn);
         }
         if (pawn.state == Home) {
+            outcome.reachedHome = startState != Home;
             ArriveHome(pawn);
             if (GameOver) {
-                return entering;
+                return outcome;
             }
         }
     }
@@ -132,10 +134,10 @@ bool Game::MovePawn(std::int32_t number) {
             view_.DrawPawn(left, false);
         }
     }
-    return entering;
+    return outcome;
 }
 
-void Game::WalkOnTrack(PawnRecord& pawn) {
+bool Game::WalkOnTrack(PawnRecord& pawn) {
     const std::string kept = KeepAndEmptyStatus();
     view_.DrawPawn(pawn, true);
     view_.PlayCue(2, false);
@@ -154,12 +156,14 @@ void Game::WalkOnTrack(PawnRecord& pawn) {
         window_.ProcessEvents();
         frames.SleepUntilFrameEnds(step);
     }
+    bool captured = false;
     if (pawn.state == Track) {
         view_.DrawPawn(pawn, false);
-        CaptureOn(pawn.square);
+        captured = CaptureOn(pawn.square);
     }
     SetStatus(kept);
     window_.ProcessEvents();
+    return captured;
 }
 
 void Game::WalkInHomeRow(PawnRecord& pawn) {
@@ -210,11 +214,15 @@ void Game::ArriveHome(PawnRecord& pawn) {
     window_.ProcessEvents();
 }
 
-void Game::CaptureOn(std::int32_t square) {
+bool Game::CaptureOn(std::int32_t square) {
     const PlayerColour colour = MovingColour();
-    for (PawnRef hit = tools.FirstOpponentOnSquare(square, colour); hit.found();
-         hit = tools.FirstOpponentOnSquare(square, colour)) {
-        PawnRecord& victim = tools.Pawn(hit.colour, hit.number);
+    bool captured = false;
+    // In table order, colour by colour, as the pawns are found on the square.
+    for (PawnRecord& victim : tools.Pawns) {
+        if (victim.square != square || !CanBeHit(tools, victim, colour)) {
+            continue;
+        }
+        captured = true;
         view_.AnimateCapture(victim);
         victim.state = Yard;
         victim.square = victim.number;
@@ -222,6 +230,7 @@ void Game::CaptureOn(std::int32_t square) {
                           tools.Geometry.YardSpots[static_cast<std::size_t>(victim.colour)]
                                                   [static_cast<std::size_t>(victim.number)]);
     }
+    return captured;
 }
 
 void Game::CheckFinished() {

@@ -17,12 +17,58 @@ std::int32_t FirstFreeHomeSlot(const Tools& tools, PlayerColour colour) {
     return 0;
 }
 
-bool CanMove(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
+bool CanBeHitUnderHouseRules(const Tools& tools, const PawnRecord& pawn) {
+    if (tools.Rules.Has(HouseRule::SafeStart) && pawn.square == tools.StartSquare(pawn.colour)) {
+        return false;
+    }
+    return !(tools.Rules.Has(HouseRule::Walls) &&
+             tools.PawnsAt(pawn.colour, Track, pawn.square) >= 2);
+}
+
+bool BlocksColour(const Tools& tools, std::int32_t square, PlayerColour mover) {
+    if (!tools.Rules.Has(HouseRule::Walls)) {
+        return false;
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        if (colour != mover && tools.PawnsAt(colour, Track, square) >= 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlaceStartingPawns(Tools& tools) {
+    if (!tools.Rules.Has(HouseRule::Quick)) {
+        return;
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        if (tools.Status(colour) == 0) {
+            PawnRecord& first = tools.Pawn(colour, 1);
+            first.state = Track;
+            first.square = tools.StartSquare(colour);
+        }
+    }
+}
+
+bool CanMoveChecked(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
     switch (pawn.state) {
     case Yard:
-        return die == 6;
-    case Track:
+        return die == 6 && !BlocksColour(tools, tools.StartSquare(pawn.colour), pawn.colour);
+    case Track: {
+        if (!tools.Rules.Has(HouseRule::Walls)) {
+            return true;
+        }
+        // Every square walked over counts, the landing one too, up to the turn into the home row.
+        const std::int32_t last = tools.LastTrackSquare(pawn.colour);
+        std::int32_t square = pawn.square;
+        for (std::int32_t step = 0; step < die && square != last; ++step) {
+            square = NextTrackSquare(square);
+            if (BlocksColour(tools, square, pawn.colour)) {
+                return false;
+            }
+        }
         return true;
+    }
     case HomeRow: {
         // Exactly this many steps reach slot 1; one more reaches slots 2 to 4.
         const std::int32_t toSlotTwo = HomeRowLength + 2 - pawn.square;

@@ -15,6 +15,7 @@ void Game::JoinTable(NetworkTable& table) {
 
 void Game::LeaveTable(PlayerColour toMove, bool moveDue) {
     SetNetworkTable(nullptr);
+    SixesInRow = 0;
     if (!IsColour(toMove) || !IsColour(HumanColour) || GameOver) {
         ResetGame(false);
         return;
@@ -37,7 +38,7 @@ void Game::DropTable(const NetworkTable& table) {
     }
 }
 
-void Game::NetworkSetUp() {
+void Game::NetworkSetUp(HouseRules rules) {
     view_.ResetBoardView();
     ForgetMarks();
     for (PawnRecord& pawn : tools.Pawns) {
@@ -54,7 +55,10 @@ void Game::NetworkSetUp() {
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         tools.Status(colour) = 0;
     }
+    tools.Rules = rules;
+    SixesInRow = 0;
     CreatePawnSprites();
+    PlaceStartingPawns();
 }
 
 void Game::NetworkThrow(std::int32_t value) {
@@ -70,6 +74,7 @@ void Game::NetworkThrow(std::int32_t value) {
         view_.NewDieSprite();
         view_.PlayCue(3, false);
         TumbleFrames(tumble, colour, std::clamp(value, 1, 6));
+        SixesInRow = SixesInRowAfter(SixesInRow, DieValue);
         observers_.DieSettled(colour, DieValue);
         if (WhoPicks(colour) != SeatHolder::PersonHere) {
             window_.ProcessEventsFor(pace_.settleWait);
@@ -83,7 +88,7 @@ void Game::NetworkThrow(std::int32_t value) {
 }
 
 bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
-    switch (WhatFollowsThrow(tools, colour, DieValue)) {
+    switch (WhatFollowsThrow(tools, colour, DieValue, SixesInRow)) {
     case AfterThrow::MoveDue:
         network_->SetPlayerStatus(1);
         if (WhoPicks(colour) != SeatHolder::Computer) {
@@ -108,6 +113,7 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
     }
     window_.ProcessEvents();
     network_->SetPlayerStatus(0);
+    SixesInRow = 0;
     network_->SetGameStatus(NextPlayingColour(tools, colour, NoColour));
     return true;
 }
@@ -115,14 +121,17 @@ bool Game::NetworkContinueAfterThrow(PlayerColour colour) {
 void Game::NetworkMove(std::int32_t number) {
     const PlayerColour colour = network_->GameStatus();
     network_->MoveStarting(colour, number);
-    const bool entering = MovePawn(number);
+    const MoveOutcome outcome = MovePawn(number);
     if (GameOver) {
         return;
     }
     SetPhase(0);
-    network_->SetGameStatus(ThrowsAgain(tools, colour, entering, DieFace)
-                                ? colour
-                                : NextPlayingColour(tools, colour, NoColour));
+    if (ThrowsAgain(tools, colour, outcome, DieFace)) {
+        network_->SetGameStatus(colour);
+    } else {
+        SixesInRow = 0;
+        network_->SetGameStatus(NextPlayingColour(tools, colour, NoColour));
+    }
     RefreshMoveMarks();
 }
 

@@ -12,6 +12,8 @@ void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
     target.SetDieFace(DieFace);
     target.SetDieOwner(DieOwner);
     target.SetPhase(phase);
+    target.SetRules(tools.Rules);
+    target.SetSixesInRow(SixesInRow);
     for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
         target.SetPawn(index, tools.Pawns[index]);
     }
@@ -48,6 +50,8 @@ void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
     }
     observers_.PositionRestored();
 
+    tools.Rules = copy.Rules();
+    SixesInRow = copy.SixesInRow();
     DieValue = copy.DieFace();
     DieFace = copy.DieFace();
     DieOwner = copy.DieOwner();

@@ -41,7 +41,13 @@ class TableGame {
     // The game's die, which a table's host makes from its secret and the guests' contributions.
     virtual DiceSource& TableDice() = 0;
 
-    virtual void NetworkSetUp() = 0;
+    // The house rules this computer's player has chosen, which a table this seat hosts plays by.
+    virtual HouseRules ChosenHouseRules() const = 0;
+
+    // The table's game is played by `rules` from now on.
+    virtual void SetTableRules(HouseRules rules) = 0;
+    // A table game starts afresh, played by `rules`.
+    virtual void NetworkSetUp(HouseRules rules) = 0;
     virtual void NetworkThrow(std::int32_t value) = 0;
     virtual void NetworkComputerTurn() = 0;
     virtual bool MayPick(std::int32_t number) const = 0;

@@ -2,6 +2,7 @@
 
 #include "game/boardgeometry.h"
 #include "game/colours.h"
+#include "game/houserules.h"
 #include "game/pawn.h"
 
 #include <array>
@@ -19,13 +20,16 @@ struct PawnRef {
 };
 
 // The game's tables: the sixteen pawns, each colour's standing, and the board geometry with the
-// start and last track squares. Every scan runs colour 1 to 4, pawn 1 to 4; the first match wins.
+// start and last track squares, and the house rules the game is played by. Every scan runs colour 1
+// to 4, pawn 1 to 4; the first match wins.
 struct Tools {
     // Colour-major: red 1-4, yellow 1-4, green 1-4, blue 1-4.
     std::array<PawnRecord, 16> Pawns{};
     // Per colour 1-4: 0 plays, -1 not in this game, n >= 1 finished in place n.
     std::array<std::int32_t, 5> ColourStatus{};
     BoardGeometry Geometry;
+    // The switches this game is played with beside the classic rules.
+    HouseRules Rules;
 
     PawnRecord& Pawn(PlayerColour colour, std::int32_t number) {
         return Pawns[static_cast<std::size_t>((colour - 1) * 4 + (number - 1))];

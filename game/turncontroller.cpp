@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/moverules.h"
 #include "game/turnprompt.h"
 #include "game/turnrules.h"
 
@@ -163,7 +164,19 @@ void Game::SetUpPlayers() {
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         tools.Status(colour) = PlaysInGame(colour, HumanColour, PlayerCount) ? 0 : -1;
     }
+    tools.Rules = chosenRules_;
+    SixesInRow = 0;
     CreatePawnSprites();
+    PlaceStartingPawns();
+}
+
+void Game::PlaceStartingPawns() {
+    pulograd::PlaceStartingPawns(tools);
+    for (const PawnRecord& pawn : tools.Pawns) {
+        if (pawn.state == Track) {
+            view_.DrawPawn(pawn, false);
+        }
+    }
 }
 
 void Game::CreatePawnSprites() {
@@ -225,6 +238,7 @@ void Game::ResetGame(bool guarded) {
         pawn.sprite = NoSprite;
     }
     HumanBusy = false;
+    SixesInRow = 0;
     window_.SetClientArea550();
     SetPhase(-1);
     GiveTurn(NoColour);

@@ -6,15 +6,26 @@
 
 namespace pulograd {
 
-AfterThrow WhatFollowsThrow(const Tools& tools, PlayerColour colour, std::int32_t die) {
+AfterThrow WhatFollowsThrow(const Tools& tools, PlayerColour colour, std::int32_t die,
+                            std::int32_t sixesInRow) {
+    if (tools.Rules.Has(HouseRule::ThreeSixes) && die == 6 && sixesInRow >= 3) {
+        return AfterThrow::NextColour;
+    }
     if (AnyPawnCanMove(tools, colour, die)) {
         return AfterThrow::MoveDue;
     }
     return die == 6 ? AfterThrow::ThrowAgain : AfterThrow::NextColour;
 }
 
-bool ThrowsAgain(const Tools& tools, PlayerColour colour, bool entered, std::int32_t thrown) {
-    return (entered || thrown == 6) && tools.Status(colour) == 0;
+std::int32_t SixesInRowAfter(std::int32_t sixesInRow, std::int32_t die) {
+    return die == 6 ? std::min(sixesInRow + 1, 3) : 0;
+}
+
+bool ThrowsAgain(const Tools& tools, PlayerColour colour, const MoveOutcome& outcome,
+                 std::int32_t thrown) {
+    const bool bonus = (outcome.captured && tools.Rules.Has(HouseRule::CaptureBonus)) ||
+                       (outcome.reachedHome && tools.Rules.Has(HouseRule::HomeBonus));
+    return (outcome.entered || thrown == 6 || bonus) && tools.Status(colour) == 0;
 }
 
 PlayerColour NextPlayingColour(const Tools& tools, PlayerColour colour, PlayerColour neverPassed) {

@@ -31,7 +31,9 @@ class Chooser {
              {&Chooser::MoveStack, &Chooser::UseSixAtStart, &Chooser::MoveUpBehindOpponent,
               &Chooser::NearestToHomeRow, &Chooser::FirstMovableOnTrack,
               &Chooser::FirstMovableInHomeRow, &Chooser::FirstMovable}) {
-            if (const std::int32_t pawn = (this->*rule)(); pawn != 0) {
+            // A rule's pick stands only where the rules let that pawn move.
+            if (const std::int32_t pawn = (this->*rule)();
+                pawn != 0 && CanMove(tools_, Own(pawn), die_)) {
                 return pawn;
             }
         }
@@ -47,7 +49,7 @@ class Chooser {
 
     void CollectCaptures() {
         for (std::int32_t number = 1; number <= 4; ++number) {
-            if (Own(number).state != Track) {
+            if (Own(number).state != Track || !CanMove(tools_, Own(number), die_)) {
                 continue;
             }
             const std::int32_t target = Target(number);
@@ -55,7 +57,8 @@ class Chooser {
                 continue;
             }
             const PawnRef victim = tools_.FirstPawnOnSquare(target);
-            if (!IsOpponent(victim)) {
+            if (!IsOpponent(victim) ||
+                !CanBeHit(tools_, tools_.Pawn(victim.colour, victim.number), colour_)) {
                 continue;
             }
             bool sameTarget = false;

@@ -33,7 +33,15 @@ bool Hits(const Tools& tools, const PawnRecord& pawn, std::int32_t die) {
         return false;
     }
     const std::int32_t target = TargetSquare(tools, pawn, die);
-    return target != -1 && tools.FirstOpponentOnSquare(target, pawn.colour).found();
+    if (target == -1) {
+        return false;
+    }
+    for (const PawnRecord& other : tools.Pawns) {
+        if (other.square == target && CanBeHit(tools, other, pawn.colour)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

@@ -12,7 +12,7 @@ constexpr std::int32_t FirstHomeSlotProgress = HomeRowStart + LastHomeRowSquare 
 
 void CaptureOn(Tools& tools, PlayerColour colour, std::int32_t square) {
     for (PawnRecord& pawn : tools.Pawns) {
-        if (pawn.colour != colour && pawn.state == Track && pawn.square == square) {
+        if (pawn.square == square && CanBeHit(tools, pawn, colour)) {
             pawn.state = Yard;
             pawn.square = pawn.number;
         }

@@ -13,8 +13,8 @@ namespace pulograd {
 // 57 to 61 in its home row, 62 in home slot 1 and 63 in slots 2 to 4.
 std::int32_t PawnProgress(const Tools& tools, const PawnRecord& pawn);
 
-// Moves the colour's pawn by the die as the game does, sending other colours' pawns on its landing
-// square to their yards. The pawn must be able to move.
+// Moves the colour's pawn by the die as the game does, sending the other colours' pawns it may hit
+// on its landing square to their yards. The pawn must be able to move.
 void SimulateMove(Tools& tools, PlayerColour colour, std::int32_t number, std::int32_t die);
 
 // Whether the colour has all four pawns home, one in each slot.

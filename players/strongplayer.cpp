@@ -68,17 +68,19 @@ PlayerColour NextPlaying(const Tools& tools, PlayerColour colour) {
 }
 
 // Over the other colours, the faces of each one's next throw that would hit the pawn: a walk of
-// one to six squares onto it, or a six that brings a waiting pawn onto the start square it holds.
+// one to six squares onto it, or a six that brings a waiting pawn onto the start square it holds,
+// where the rules let that pawn move and hit it.
 std::int32_t FacesThatHit(const Tools& tools, const PawnRecord& pawn) {
     std::int32_t faces = 0;
     for (PlayerColour other = Red; other <= Blue; ++other) {
-        if (other == pawn.colour || !Plays(tools, other)) {
+        if (other == pawn.colour || !Plays(tools, other) || !CanBeHit(tools, pawn, other)) {
             continue;
         }
         std::uint32_t hitting = 0;
         for (std::int32_t number = 1; number <= 4; ++number) {
             const PawnRecord& hunter = tools.Pawn(other, number);
-            if (hunter.state == Yard && pawn.square == tools.StartSquare(other)) {
+            if (hunter.state == Yard && pawn.square == tools.StartSquare(other) &&
+                CanMove(tools, hunter, 6)) {
                 hitting |= 1U << 6;
             }
             if (hunter.state != Track) {
@@ -87,7 +89,8 @@ std::int32_t FacesThatHit(const Tools& tools, const PawnRecord& pawn) {
             const std::int32_t distance = (pawn.square - hunter.square + TrackLength) % TrackLength;
             const std::int32_t toLast =
                 (tools.LastTrackSquare(other) - hunter.square + TrackLength) % TrackLength;
-            if (distance >= 1 && distance <= 6 && distance <= toLast) {
+            if (distance >= 1 && distance <= 6 && distance <= toLast &&
+                CanMove(tools, hunter, distance)) {
                 hitting |= 1U << distance;
             }
         }

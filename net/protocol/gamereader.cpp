@@ -68,6 +68,21 @@ GameMessage ReadPositionMessage(QByteArrayView rest) {
     return message;
 }
 
+GameMessage ReadRules(QByteArrayView rest, GameMessage::Kind kind) {
+    GameMessage message;
+    message.kind = GameMessage::Kind::Broken;
+    const std::optional<std::int32_t> bits = ReadDecimal(rest);
+    if (!bits || *bits < 0) {
+        return message;
+    }
+    if (const std::optional<HouseRules> rules =
+            HouseRules::FromBits(static_cast<std::uint32_t>(*bits))) {
+        message.kind = kind;
+        message.Rules = *rules;
+    }
+    return message;
+}
+
 } // namespace
 
 GameMessage ReadGameMessage(QByteArrayView message) {
@@ -100,6 +115,13 @@ GameMessage ReadGameMessage(QByteArrayView message) {
     }
     if (message.startsWith(AsBytes(PositionPrefix))) {
         return ReadPositionMessage(message.sliced(PositionPrefix.size()));
+    }
+    if (message.startsWith(AsBytes(RulesPrefix))) {
+        return ReadRules(message.sliced(RulesPrefix.size()), GameMessage::Kind::Rules);
+    }
+    if (message.startsWith(AsBytes(RulesConfirmedPrefix))) {
+        return ReadRules(message.sliced(RulesConfirmedPrefix.size()),
+                         GameMessage::Kind::RulesConfirmed);
     }
     GameMessage result;
     for (const auto& [prefix, kind] : numbered) {

@@ -105,6 +105,14 @@ QByteArray WriteMove(PlayerColour colour, std::int32_t pawn) {
            QByteArray::number(pawn) + MessageEnd;
 }
 
+QByteArray WriteRules(HouseRules rules) {
+    return Bytes(RulesPrefix) + QByteArray::number(rules.Bits()) + MessageEnd;
+}
+
+QByteArray WriteRulesConfirmed(HouseRules rules) {
+    return Bytes(RulesConfirmedPrefix) + QByteArray::number(rules.Bits()) + MessageEnd;
+}
+
 std::optional<QByteArray> RejectJoin(const UserTable& table, QByteArrayView name) {
     if (table.UserCount >= MaxUsers) {
         return WriteTableFull();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/colours.h"
+#include "game/houserules.h"
 #include "net/protocol/userrecord.h"
 
 #include <QByteArray>
@@ -30,6 +31,8 @@ inline constexpr std::string_view ZarPrefix = "ZAR+";
 inline constexpr std::string_view ChatPrefix = "CHAT+";
 inline constexpr std::string_view MovePrefix = "MOVE+";
 inline constexpr std::string_view PositionPrefix = "POSITION+";
+inline constexpr std::string_view RulesPrefix = "RULES+";
+inline constexpr std::string_view RulesConfirmedPrefix = "RULESOK+";
 // What the host sends every guest at least every ten seconds, so that a link that died is
 // noticed by its unacknowledged data; it carries nothing and every guest drops it.
 inline constexpr std::string_view AliveMessage = "ALIVE;";
@@ -72,6 +75,11 @@ QByteArray WriteChat(const QString& playerName, const QString& text);
 // "MOVE+", the colour, "+", the pawn's number, ";": a move asked for by a guest, or made at the
 // table and told to every guest.
 QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
+// "RULES+", the house rules' bits, ";": the rules the table's next game, or the game on it, is
+// played by, told by the host.
+QByteArray WriteRules(HouseRules rules);
+// "RULESOK+", the same bits, ";": a guest's answer that it plays by the rules told.
+QByteArray WriteRulesConfirmed(HouseRules rules);
 
 // The reply the host owes a join request from `name`: "REJECT+TOOMANY" when the table already has
 // ten users, "REJECT+USEREXISTS" when a user has that name (compared after case folding) or the

@@ -51,6 +51,8 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
     link_ = std::move(link);
     s.mode_ = 2;
     s.users_ = users;
+    // Classic until the host tells other rules; an older host never does.
+    s.tableRules_ = HouseRules{};
     s.ui_.ShowChat(s.tableName_ + QStringLiteral(" (") + s.playerName_ + QStringLiteral(")"),
                    false);
     s.AddLine(QStringLiteral("Quorvane Client version 0.99 loaded."));
@@ -158,6 +160,16 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.busy_ = false;
         return true;
     }
+    case GameMessage::Kind::Rules:
+        s.tableRules_ = message.Rules;
+        s.game_.SetTableRules(message.Rules);
+        if (!message.Rules.Classic()) {
+            s.AddLine(RulesLine(message.Rules));
+        }
+        link_->Send(WriteRulesConfirmed(message.Rules));
+        return true;
+    case GameMessage::Kind::RulesConfirmed:
+        return true;
     case GameMessage::Kind::Position:
         s.game_.NetworkShowPosition(message.Position);
         positionShown_ = true;

@@ -22,6 +22,8 @@ const QString NoTableText =
 const QString NewGameQuestion =
     QString::fromUtf8("Сигурен ли си, че желаеш да започнеш нова игра?");
 const QString ComeBackText = QString::fromUtf8(" се върна на масата.");
+const QString NoRulesConfirmationText =
+    QString::fromUtf8(" не потвърди правилата на масата: играта е по класическите правила.");
 
 QString LateText(const QString& name) {
     return QString::fromUtf8("Времето на ") + name +
@@ -93,6 +95,11 @@ void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> li
     s.users_.Users[0].SetNameText(s.playerName_);
     s.users_.Users[0].IsTableHost = 1;
     s.users_.Users[0].MoveSeconds = static_cast<std::uint16_t>(deadline_.Seconds());
+    offered_ = s.game_.ChosenHouseRules();
+    s.tableRules_ = offered_;
+    if (!offered_.Classic()) {
+        s.AddLine(RulesLine(offered_));
+    }
     s.RefreshUserList();
     s.EnterNetworkGame();
     s.UpdateHumanColour();
@@ -103,6 +110,8 @@ void TableHost::Close() {
     alive_.Stop();
     door_.Close();
     queuedMoves_.clear();
+    announced_.clear();
+    confirmed_.clear();
     userConnections_.fill(0);
 }
 
@@ -176,9 +185,39 @@ void TableHost::StartNewGame() {
     queuedMoves_.clear();
     deadline_.ClearAllMisses();
     returning_.Clear();
+    // A classic table speaks as tables always have; one with house rules tells every seat the
+    // rules of each game before it starts.
+    if (!offered_.Classic()) {
+        const HouseRules rules = RulesForNewGame();
+        session_.tableRules_ = rules;
+        if (!rules.Classic()) {
+            session_.AddLine(RulesLine(rules));
+        }
+        for (std::int32_t i = 1; i < std::min(session_.users_.UserCount, MaxUsers); ++i) {
+            AnnounceRules(userConnections_[static_cast<std::size_t>(i)], rules);
+        }
+    }
     CommitDice();
     session_.SetGameStatus(-1);
     session_.SetGameStatus(Red);
+}
+
+HouseRules TableHost::RulesForNewGame() {
+    bool allConfirmed = true;
+    for (std::int32_t i = 1; i < std::min(session_.users_.UserCount, MaxUsers); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const UserRecord& user = session_.users_.Users[index];
+        if (IsColour(user.Colour) && !confirmed_.contains(userConnections_[index])) {
+            Notice(user.NameText() + NoRulesConfirmationText);
+            allConfirmed = false;
+        }
+    }
+    return allConfirmed ? offered_ : HouseRules{};
+}
+
+void TableHost::AnnounceRules(ConnectionId connection, HouseRules rules) {
+    announced_[connection] = rules;
+    door_.Send(connection, WriteRules(rules));
 }
 
 void TableHost::NewGameClick() {
@@ -363,6 +402,13 @@ void TableHost::GuestMessages(ConnectionId connection, const std::vector<QByteAr
             if (s.mode_ != 1 || !door_.Holds(connection)) {
                 return;
             }
+        } else if (message.kind == GameMessage::Kind::RulesConfirmed) {
+            // Only the answer to what this guest was told counts.
+            if (const auto told = announced_.find(connection); UserOf(connection) >= 0 &&
+                                                               told != announced_.end() &&
+                                                               told->second == message.Rules) {
+                confirmed_.insert(connection);
+            }
         } else if (message.kind == GameMessage::Kind::Move) {
             std::int32_t& sent = queuedMoves_[connection];
             if (sent < TNetwork::QueuedPerGuest && s.incoming_.size() < TNetwork::QueueLimit) {
@@ -424,6 +470,9 @@ void TableHost::AnswerJoin(ConnectionId connection, const QByteArray& name, cons
     ++users.UserCount;
     door_.Admit(connection, WriteAccepted(session_.tableName_));
     SendUsersInfo();
+    if (!offered_.Classic()) {
+        AnnounceRules(connection, IsColour(session_.gameStatus_) ? session_.tableRules_ : offered_);
+    }
     if (IsColour(session_.gameStatus_)) {
         TellPosition(connection);
     }
@@ -476,6 +525,8 @@ void TableHost::TellPosition(ConnectionId connection) {
 
 void TableHost::GuestLeft(ConnectionId connection) {
     queuedMoves_.erase(connection);
+    announced_.erase(connection);
+    confirmed_.erase(connection);
     numberingGuests_.erase(connection);
     std::erase_if(session_.incoming_,
                   [connection](const TNetwork::Incoming& item) { return item.from == connection; });

@@ -119,6 +119,11 @@ class TableHost {
     void MissedMove();
     // A line of the table's own in every seat's memo.
     void Notice(const QString& line);
+    // Tells a guest the rules the table plays by; its confirmation is awaited from now on.
+    void AnnounceRules(ConnectionId connection, HouseRules rules);
+    // The rules a new game is played by: the host's, when every guest holding a colour has
+    // confirmed them, else the classic ones, and every seat is told why.
+    HouseRules RulesForNewGame();
 
     TNetwork& session_;
     HostDoor door_;
@@ -132,6 +137,11 @@ class TableHost {
     MoveDeadline deadline_;
     PositionInForce inForce_;
     ReturningPlayers returning_;
+    // The house rules this table was created with; per guest the rules it was last told, and the
+    // guests that confirmed what they were told, which play by whatever rules a table tells.
+    HouseRules offered_;
+    std::map<ConnectionId, HouseRules> announced_;
+    std::set<ConnectionId> confirmed_;
     HostDice hostDice_;
     std::function<std::int64_t()> diceClock_;
     QTimer diceTimer_;

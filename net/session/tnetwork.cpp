@@ -10,6 +10,10 @@
 
 namespace pulograd {
 
+QString RulesLine(HouseRules rules) {
+    return QString::fromUtf8("Правила на играта: ") + QString::fromStdString(rules.Names());
+}
+
 namespace {
 
 const QString BrokenConnectionText = QString::fromUtf8("Връзката с масата се разпадна!");
@@ -131,7 +135,7 @@ bool TNetwork::GameRunning() const {
 void TNetwork::SetGameStatus(PlayerColour colour) {
     const bool positionShown = guest_->TakePositionShown();
     if (gameStatus_ <= 0 && colour > 0 && !positionShown) {
-        game_.NetworkSetUp();
+        game_.NetworkSetUp(tableRules_);
         host_->GameSetUp();
         seatChangePending_ = false;
     }

@@ -40,6 +40,9 @@ class TableHost;
 // Ending the session (a broken connection, or the player leaving) closes the links and the chat
 // window and calls OnEnded; the owner then hands the game back (HandBack) and releases the object
 // once InUse() is false.
+// The chat window's line that tells the house rules a table's game is played by.
+QString RulesLine(HouseRules rules);
+
 class TNetwork : public NetworkTable {
   public:
     TNetwork(TableGame& game, TableUi& ui);
@@ -208,6 +211,8 @@ class TNetwork : public NetworkTable {
     TableUi& ui_;
     std::int32_t mode_ = 0;
     QString tableName_;
+    // The house rules of the game on the table, or of the next one: the host's, as told.
+    HouseRules tableRules_;
     QString playerName_;
     UserTable users_;
 

@@ -434,3 +434,65 @@ TEST_F(SnapshotTest, AnImpossiblePlayerCountIsRefusedWithTheMessage) {
 
 } // namespace
 } // namespace pulograd::testing
+
+namespace pulograd::testing {
+namespace {
+
+HouseRules WallsAndThreeSixes() {
+    HouseRules rules;
+    rules.Set(HouseRule::Walls, true);
+    rules.Set(HouseRule::ThreeSixes, true);
+    return rules;
+}
+
+TEST_F(SnapshotTest, TheHouseRulesAndTheSixesInARowTravelInTheGapAfterTheSignature) {
+    game.SetHouseRules(WallsAndThreeSixes());
+    PickColour(Green);
+    game.SixesInRow = 2;
+    GameSnapshot record;
+    game.BuildSnapshot(record, 0);
+    EXPECT_EQ(BytesAt(record, 73, 2), (Bytes{18, 2}));
+    ASSERT_TRUE(IsValidSnapshot(record));
+
+    // Loaded into a game whose player has chosen other rules, the record's hold.
+    game.ResetGame(false);
+    game.SetHouseRules(HouseRules{});
+    game.Load(record);
+    EXPECT_EQ(game.tools.Rules, WallsAndThreeSixes());
+    EXPECT_EQ(game.SixesInRow, 2);
+    EXPECT_EQ(game.CurrentSnapshot, record);
+}
+
+TEST_F(SnapshotTest, AnOlderRecordLoadsAsAClassicGame) {
+    PickColour(Green);
+    GameSnapshot older;
+    game.BuildSnapshot(older, 0);
+    ASSERT_EQ(BytesAt(older, 73, 7), Bytes(7, 0));
+    game.ResetGame(false);
+    game.SetHouseRules(WallsAndThreeSixes());
+    game.Load(older);
+    EXPECT_TRUE(game.tools.Rules.Classic());
+    EXPECT_EQ(game.SixesInRow, 0);
+}
+
+TEST_F(SnapshotTest, ValidationRefusesUnknownRuleBitsAndTooManySixes) {
+    PickColour(Green);
+    GameSnapshot valid;
+    game.BuildSnapshot(valid, 0);
+    const struct {
+        std::size_t offset;
+        std::uint8_t value;
+        bool valid;
+    } cases[] = {
+        {73, 63, true},    {73, 1, true}, {73, 64, false}, {73, 128, false},
+        {73, 0xFF, false}, {74, 3, true}, {74, 4, false},  {74, 0xFF, false},
+    };
+    for (const auto& c : cases) {
+        GameSnapshot record = valid;
+        record.bytes[c.offset] = c.value;
+        EXPECT_EQ(IsValidSnapshot(record), c.valid) << "byte " << c.offset << " = " << int{c.value};
+    }
+}
+
+} // namespace
+} // namespace pulograd::testing

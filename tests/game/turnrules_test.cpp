@@ -70,11 +70,11 @@ TEST_F(TurnRulesTest, TheGameIsDecidedByTheThirdPlaceOrWhenEveryPersonHasFinishe
 }
 
 TEST_F(TurnRulesTest, WhatFollowsAThrowAndWhoThrowsAgain) {
-    EXPECT_EQ(WhatFollowsThrow(tools, Green, 5), AfterThrow::NextColour);
-    EXPECT_EQ(WhatFollowsThrow(tools, Green, 6), AfterThrow::MoveDue);
+    EXPECT_EQ(WhatFollowsThrow(tools, Green, 5, 0), AfterThrow::NextColour);
+    EXPECT_EQ(WhatFollowsThrow(tools, Green, 6, 1), AfterThrow::MoveDue);
     Put(Green, 1, HomeRow, 5);
-    EXPECT_EQ(WhatFollowsThrow(tools, Green, 1), AfterThrow::MoveDue);
-    EXPECT_EQ(WhatFollowsThrow(tools, Green, 4), AfterThrow::NextColour);
+    EXPECT_EQ(WhatFollowsThrow(tools, Green, 1, 0), AfterThrow::MoveDue);
+    EXPECT_EQ(WhatFollowsThrow(tools, Green, 4, 0), AfterThrow::NextColour);
     EXPECT_FALSE(AnyPawnCanMove(tools, Green, 4));
     // A six that no pawn can use still throws again.
     for (std::int32_t number = 1; number <= 4; ++number) {
@@ -82,7 +82,7 @@ TEST_F(TurnRulesTest, WhatFollowsAThrowAndWhoThrowsAgain) {
     }
     Put(Blue, 1, HomeRow, 3);
     Put(Blue, 2, Home, 1);
-    EXPECT_EQ(WhatFollowsThrow(tools, Blue, 6), AfterThrow::ThrowAgain);
+    EXPECT_EQ(WhatFollowsThrow(tools, Blue, 6, 1), AfterThrow::ThrowAgain);
 
     struct Case {
         bool entered;
@@ -98,7 +98,7 @@ TEST_F(TurnRulesTest, WhatFollowsAThrowAndWhoThrowsAgain) {
         SCOPED_TRACE(::testing::Message() << "entered " << c.entered << " thrown " << c.thrown
                                           << " status " << c.status);
         tools.Status(Red) = c.status;
-        EXPECT_EQ(ThrowsAgain(tools, Red, c.entered, c.thrown), c.expected);
+        EXPECT_EQ(ThrowsAgain(tools, Red, MoveOutcome{.entered = c.entered}, c.thrown), c.expected);
     }
 }
 

@@ -119,7 +119,9 @@ class MemoryTable {
     std::function<QByteArray(std::size_t i, QByteArray bytes)> hostToGuests;
     std::function<QByteArray(std::size_t i, QByteArray bytes)> guestToHost;
 
-    explicit MemoryTable(std::uint64_t hostSeed = 1) : host(hostSeed) {
+    // The host opens its table with the house rules given.
+    explicit MemoryTable(std::uint64_t hostSeed = 1, HouseRules rules = {}) : host(hostSeed) {
+        host.game.SetHouseRules(rules);
         host.session.SetClock([this] { return clock; });
         auto link = std::make_unique<MemoryHostLink>();
         hostLink = link.get();

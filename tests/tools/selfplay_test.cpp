@@ -242,3 +242,46 @@ TEST(SelfPlayTest, FirstPlacesComeWithTheirNinetyFivePerCentInterval) {
 
 } // namespace
 } // namespace pulograd
+
+namespace pulograd {
+namespace {
+
+// Whole games under each house rule alone and under all of them, at every level, the human's seat
+// too, each move checked by the rules' own model beside the table's invariants.
+TEST(SelfPlayTest, EveryLevelPlaysWholeGamesByEveryHouseRule) {
+    const std::string_view ruleSets[] = {
+        "safe-start",
+        "three-sixes",
+        "capture-bonus",
+        "home-bonus",
+        "walls",
+        "quick",
+        "safe-start,three-sixes,capture-bonus,home-bonus,walls,quick"};
+    const struct {
+        ComputerLevel level;
+        bool previousStrong;
+        std::int64_t games;
+    } levels[] = {{ComputerLevel::Easy, false, 6},
+                  {ComputerLevel::Normal, false, 6},
+                  {ComputerLevel::Strong, false, 1},
+                  {ComputerLevel::Strong, true, 2}};
+    for (const std::string_view codes : ruleSets) {
+        for (const auto& level : levels) {
+            SCOPED_TRACE(::testing::Message() << codes << " level " << static_cast<int>(level.level)
+                                              << (level.previousStrong ? " (previous)" : ""));
+            SelfPlayOptions options{.games = level.games, .players = 4, .human = 2, .seed = 11};
+            options.rules = HouseRules::FromCodes(codes).value();
+            options.levels.fill(level.level);
+            options.previousStrong.fill(level.previousStrong);
+            std::ostringstream out;
+            std::ostringstream errors;
+            const SelfPlayResult result = RunSelfPlay(options, out, errors);
+            EXPECT_FALSE(result.failed) << errors.str();
+            EXPECT_EQ(result.games, level.games);
+            EXPECT_EQ(result.won + result.lost, level.games);
+        }
+    }
+}
+
+} // namespace
+} // namespace pulograd

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n"
-    "                         [--level C=easy|normal|strong|strong-old]...\n";
+    "                         [--level C=easy|normal|strong|strong-old]...\n"
+    "                         [--rules classic|safe-start,three-sixes,capture-bonus,home-bonus,"
+    "walls,quick]\n";
 
 // "C=LEVEL": a colour 1-4 and the level it plays at.
 bool ParseLevel(std::string_view value, pulograd::SelfPlayOptions& options) {
@@ -69,6 +71,9 @@ std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(*number);
         } else if (flag == "--level" && ParseLevel(value, options)) {
             continue;
+        } else if (const std::optional<pulograd::HouseRules> rules =
+                       flag == "--rules" ? pulograd::HouseRules::FromCodes(value) : std::nullopt) {
+            options.rules = *rules;
         } else {
             return std::nullopt;
         }

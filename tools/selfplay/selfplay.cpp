@@ -5,6 +5,7 @@
 #include "players/pawnchooser.h"
 #include "players/previousstrongplayer.h"
 #include "tools/headless/headlesswindow.h"
+#include "tools/headless/houserulecheck.h"
 #include "tools/headless/invariants.h"
 #include "tools/headless/nullboardview.h"
 
@@ -49,6 +50,8 @@ class SelfPlayObserver : public GameObserver {
 
     bool RanAway() const { return movesInGame_ > MoveLimitPerGame; }
 
+    void GameStarted() override { Check(rules_.GameStarted(game_.tools)); }
+
     void DieSettled(PlayerColour colour, std::int32_t value) override {
         ++result_.throws;
         if (options_.trace) {
@@ -58,6 +61,7 @@ class SelfPlayObserver : public GameObserver {
             Fail("colour " + std::to_string(colour) + " throws with standing " +
                  std::to_string(game_.tools.Status(colour)));
         }
+        Check(rules_.DieSettled(colour, value));
     }
 
     void MoveStarted(PlayerColour colour, std::int32_t number) override {
@@ -66,6 +70,7 @@ class SelfPlayObserver : public GameObserver {
         if (options_.trace) {
             out_ << "move " << colour << ' ' << number << '\n';
         }
+        Check(rules_.MoveStarted(game_.tools, colour, number));
     }
 
     void MoveSettled() override {
@@ -83,6 +88,7 @@ class SelfPlayObserver : public GameObserver {
         if (const std::string broken = BrokenInvariant(game_.tools); !broken.empty()) {
             Fail(broken);
         }
+        Check(rules_.MoveSettled(game_.tools));
     }
 
     void PlaceGiven(PlayerColour colour, std::int32_t place) override {
@@ -114,6 +120,12 @@ class SelfPlayObserver : public GameObserver {
     }
 
   private:
+    void Check(const std::string& broken) {
+        if (!broken.empty()) {
+            Fail(broken);
+        }
+    }
+
     const Game& game_;
     const SelfPlayOptions& options_;
     SelfPlayResult& result_;
@@ -121,6 +133,7 @@ class SelfPlayObserver : public GameObserver {
     std::ostream& errors_;
     std::int64_t gameNumber_ = 0;
     std::int64_t movesInGame_ = 0;
+    HouseRuleCheck rules_;
 };
 
 // The strong level as it first played, to measure today's against.
@@ -149,6 +162,11 @@ bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& obser
             observer.Fail("the human must move but no pawn can");
             return false;
         }
+        if (!game.MayPick(pawn)) {
+            observer.Fail("the human's level picks pawn " + std::to_string(pawn) +
+                          ", which cannot move");
+            return false;
+        }
         game.PawnMouseDown(pawn, true);
         return true;
     }
@@ -171,6 +189,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
     game.SetDieKeys(keys);
     SelfPlayObserver observer(game, options, result, out, errors);
     game.SetObserver(&observer);
+    game.SetHouseRules(options.rules);
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         const auto seat = static_cast<std::size_t>(colour);
         game.SetComputerLevel(colour, options.levels[seat]);

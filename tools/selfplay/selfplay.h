@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/houserules.h"
 #include "players/computerlevel.h"
 
 #include <array>
@@ -14,6 +15,7 @@ struct SelfPlayOptions {
     std::int32_t human = 3;
     std::uint64_t seed = 0;
     bool trace = false;
+    HouseRules rules{};
     // Per colour 1-4 (entry 0 unused), the human's seat too.
     std::array<ComputerLevel, 5> levels{ComputerLevel::Normal, ComputerLevel::Normal,
                                         ComputerLevel::Normal, ComputerLevel::Normal,
