@@ -6,6 +6,8 @@
 
 #include "app/rulespage.h"
 #include "app/tfrmmain.h"
+#include "dice/qtdiekeys.h"
+#include "game/moverules.h"
 #include "view/programpictures.h"
 
 #include <QApplication>
@@ -79,8 +81,12 @@ void PlayInto(Game& game) {
         if (game.TurnPhase == 0) {
             game.ImageClick();
         } else if (game.TurnPhase == 1) {
+            // Only a pawn that may move is pressed, so no refused-press sign stands in the picture.
             for (int number = 1; number <= 4 && game.TurnPhase == 1; ++number) {
-                game.PawnMouseDown(number, true);
+                if (pulograd::CanMove(game.tools, game.tools.Pawn(game.HumanColour, number),
+                                      game.DieValue)) {
+                    game.PawnMouseDown(number, true);
+                }
             }
         }
     }
@@ -109,6 +115,9 @@ int MakeScreenshots(int argc, char** argv) {
     }
     const pulograd::ProgramPictures pictures =
         pulograd::DrawProgramPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
+    // The die's faces follow from a fixed seed, so every run plays the same game into the same
+    // picture, and never on to its end, where the game-over windows would wait for a player.
+    pulograd::QtDieKeys dieKeys(20270102);
     QuickWindow window(pictures);
     // The offscreen screen is smaller than a desktop's, and the program fits its window to the
     // screen: the pictures show the board at its own size all the same.
@@ -118,6 +127,7 @@ int MakeScreenshots(int argc, char** argv) {
 
     Game& game = window.game();
     game.PutSeed(20270102);
+    game.SetDieKeys(dieKeys);
     // Green, in the bottom-left corner.
     game.ImageMouseDown(false, 100, 450);
     PlayInto(game);
