@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -29,6 +30,7 @@ namespace pulograd {
 
 class AboutWindow;
 class ResultsWindow;
+class TfrmGameOver;
 class DiceLine;
 class DiceWindow;
 class RulesPage;
@@ -95,6 +97,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void SetPace(Pace pace);
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
+    // At a table the picture holds up neither the game nor the table, and goes by itself when
+    // the host sets up a new game.
+    void ShowTableGameOver(const QImage& picture);
     // Whether a game of the player's own runs that a new game or a load would throw away.
     bool OwnGameWouldBeLost() const;
     // Asks before a command that would throw away a running game; true when it may go on.
@@ -141,6 +146,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     TableSession table_;
     RecordKeeper record_;
     ResultsWindow* results_ = nullptr;
+    QPointer<TfrmGameOver> tableGameOver_;
     DiceLine* diceLine_ = nullptr;
     DiceWindow* dice_ = nullptr;
     RulesPage* rules_ = nullptr;

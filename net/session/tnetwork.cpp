@@ -134,6 +134,7 @@ void TNetwork::SetGameStatus(PlayerColour colour) {
         game_.NetworkSetUp();
         host_->GameSetUp();
         seatChangePending_ = false;
+        ui_.GameSetUp();
     }
     gameStatus_ = colour;
     host_->TurnPassed();

@@ -122,6 +122,12 @@ void QtTableUi::CloseChat() {
     chat_ = nullptr;
 }
 
+void QtTableUi::GameSetUp() {
+    if (OnGameSetUp) {
+        OnGameSetUp();
+    }
+}
+
 void QtTableUi::MoveDue() {
     if (OnMoveDue) {
         OnMoveDue();
