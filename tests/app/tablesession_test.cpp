@@ -644,6 +644,9 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
     TfrmChat& chat = host.Chat();
     GiveColour(chat, guestName, "mi2");
     ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == Yellow; }));
+    // Taking a guest's colour is asked about first.
+    Answer(QStringLiteral("Цвят „Жълт“ е на Мария. Наистина ли желаеш да го дадеш на Иван?"),
+           QMessageBox::Yes);
     GiveColour(chat, hostName, "mi2");
     EXPECT_EQ(host.game().HumanColour, Yellow);
     ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == NoColour; }));
