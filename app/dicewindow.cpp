@@ -1,5 +1,6 @@
 #include "app/dicewindow.h"
 
+#include "app/yesnoquestion.h"
 #include "game/game.h"
 
 #include <QDialogButtonBox>
@@ -159,17 +160,9 @@ void DiceWindow::showEvent(QShowEvent* event) {
 }
 
 void DiceWindow::AskAndReveal() {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         QStringLiteral("Ако видиш ключа сега, ще знаеш всички следващи "
-                                        "хвърляния и те вече няма да доказват нищо. Да го "
-                                        "покажа ли?"),
-                         QMessageBox::NoButton, this);
-    QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = question.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
-    question.setDefaultButton(no);
-    question.setEscapeButton(no);
-    question.exec();
-    if (question.clickedButton() == yes) {
+    if (AskYesNo(this, windowTitle(),
+                 QStringLiteral("Ако видиш ключа сега, ще знаеш всички следващи хвърляния и те "
+                                "вече няма да доказват нищо. Да го покажа ли?"))) {
         game_.RevealDice();
         Refresh();
     }

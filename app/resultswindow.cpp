@@ -2,10 +2,10 @@
 
 #include "app/recordchartview.h"
 #include "app/recordkeeper.h"
+#include "app/yesnoquestion.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,16 +52,9 @@ void ResultsWindow::showEvent(QShowEvent* event) {
 }
 
 void ResultsWindow::AskAndClear() {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         QStringLiteral("Да изчистя ли всичките ти резултати? Това не може да се "
-                                        "върне."),
-                         QMessageBox::NoButton, this);
-    QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = question.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
-    question.setDefaultButton(no);
-    question.setEscapeButton(no);
-    question.exec();
-    if (question.clickedButton() == yes) {
+    if (AskYesNo(this, windowTitle(),
+                 QStringLiteral("Да изчистя ли всичките ти резултати? Това не може да се "
+                                "върне."))) {
         keeper_.Clear();
         Refresh();
     }

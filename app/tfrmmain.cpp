@@ -11,6 +11,7 @@
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
+#include "app/yesnoquestion.h"
 #include "net/session/tnetwork.h"
 #include "players/levels.h"
 #include "players/pawnchooser.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
@@ -146,16 +146,7 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     files_.reportSaveFailure = [this](const std::string& message) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
-    ask = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton,
-                        this);
-        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
+    ask = [this](const QString& question) { return AskYesNo(this, windowTitle(), question); };
     record_.tell = [this](const QString& line) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), line, QMessageBox::Ok, this);
         box.exec();

@@ -6,10 +6,12 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pulograd::testing {
 
@@ -57,6 +59,20 @@ inline std::uint16_t WaitForTablePort(ToolProcess& host, const QDeadlineTimer& d
 inline bool Ends(ToolProcess& run, const QDeadlineTimer& deadline) {
     const bool ended = WaitFor([&] { return run.Ended(); }, Left(deadline));
     run.Stop();
+    return ended;
+}
+
+// Waits for every seat of a table to end by itself, then stops them all; whether they all did.
+inline bool AllEnd(const std::vector<ToolProcess*>& seats, const QDeadlineTimer& deadline) {
+    const bool ended = WaitFor(
+        [&] {
+            return std::all_of(seats.begin(), seats.end(),
+                               [](ToolProcess* seat) { return seat->Ended(); });
+        },
+        Left(deadline));
+    for (ToolProcess* seat : seats) {
+        seat->Stop();
+    }
     return ended;
 }
 

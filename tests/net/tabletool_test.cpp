@@ -51,15 +51,7 @@ TEST(TableToolTest, AHostAndTwoGuestsPlayAWholeGameThroughAResplittingProxy) {
         Start({"join", "--name", "merged", "--address", "127.0.0.1", "--port", proxyPort, "--chat",
                "hello", "--level", "strong", "--trace"});
     const std::vector<testing::ToolProcess*> seats{host.get(), bytes.get(), merged.get()};
-    const bool ended = testing::WaitFor(
-        [&] {
-            return std::all_of(seats.begin(), seats.end(),
-                               [](testing::ToolProcess* seat) { return seat->Ended(); });
-        },
-        Left(deadline));
-    for (testing::ToolProcess* seat : seats) {
-        seat->Stop();
-    }
+    const bool ended = testing::AllEnd(seats, deadline);
     ASSERT_TRUE(ended) << host->Report() << bytes->Report() << merged->Report();
 
     for (const testing::ToolProcess* run : seats) {
@@ -120,15 +112,7 @@ TEST(TableToolTest, MoveRequestsNamingAThrowBeforeOrAfterTheOneDueAreNeverApplie
     std::unique_ptr<testing::ToolProcess> honest = Start(
         {"join", "--name", "honest", "--address", "127.0.0.1", "--port", hostPort, "--trace"});
     const std::vector<testing::ToolProcess*> seats{host.get(), hostile.get(), honest.get()};
-    const bool ended = testing::WaitFor(
-        [&] {
-            return std::all_of(seats.begin(), seats.end(),
-                               [](testing::ToolProcess* seat) { return seat->Ended(); });
-        },
-        Left(deadline));
-    for (testing::ToolProcess* seat : seats) {
-        seat->Stop();
-    }
+    const bool ended = testing::AllEnd(seats, deadline);
     ASSERT_TRUE(ended) << host->Report() << hostile->Report() << honest->Report();
     for (const testing::ToolProcess* run : seats) {
         EXPECT_EQ(run->Code(), 0) << run->Report();

@@ -13,6 +13,7 @@ namespace pulograd {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllEnd;
 using testing::GameLimit;
 using testing::Left;
 using testing::StartTableTool;
@@ -36,20 +37,6 @@ qsizetype MovesOf(const QStringList& trace, int colour) {
     const QString prefix = QStringLiteral("move %1 ").arg(colour);
     return std::count_if(trace.begin(), trace.end(),
                          [&prefix](const QString& line) { return line.startsWith(prefix); });
-}
-
-// Waits until every run has ended; each is stopped in any case.
-bool AllEnd(const std::vector<ToolProcess*>& runs, const QDeadlineTimer& deadline) {
-    const bool ended = testing::WaitFor(
-        [&] {
-            return std::all_of(runs.begin(), runs.end(),
-                               [](ToolProcess* run) { return run->Ended(); });
-        },
-        Left(deadline));
-    for (ToolProcess* run : runs) {
-        run->Stop();
-    }
-    return ended;
 }
 
 std::string Reports(const std::vector<ToolProcess*>& runs) {
