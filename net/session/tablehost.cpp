@@ -50,6 +50,9 @@ TableHost::TableHost(TNetwork& session) : session_(session) {
         return clock->elapsed();
     };
     diceTimer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, before the wait for contributions is over, and
+    // nothing would start the first throw after it.
+    diceTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&diceTimer_, &QTimer::timeout, [this] { DiceTick(); });
     door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
                                  const QByteArray& key) { AnswerJoin(connection, name, key); };

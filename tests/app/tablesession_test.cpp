@@ -842,6 +842,13 @@ TEST(NetworkGameTest, AGameOverPictureLeftOpenGoesWhenTheHostStartsANewGameAndHo
         300s));
     EXPECT_EQ(guest.game().HumanColour, Yellow);
     EXPECT_FALSE(host.game().GameOver);
+    // The windows go only once the new game is over and no call of either session runs.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return host.game().GameOver && guest.game().GameOver && !host.Session()->InUse() &&
+                   !guest.Session()->InUse() && !guest.Session()->Busy();
+        },
+        600s));
 }
 
 } // namespace
