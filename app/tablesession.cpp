@@ -39,6 +39,11 @@ TableSession::TableSession(Game& game, GameWindow& window, BoardView& view, QWid
         }
     };
     ui_.OnMoveDue = [this] { MoveDue(); };
+    ui_.OnGameSetUp = [this] {
+        if (OnGameSetUp) {
+            OnGameSetUp();
+        }
+    };
     release_.setSingleShot(true);
     release_.setInterval(ReleaseRetryInterval);
     QObject::connect(&release_, &QTimer::timeout, [this] { ReleaseWhenIdle(); });

@@ -32,6 +32,8 @@ class TableSession {
 
     // A session began (true) or has been released (false): the network menu follows it.
     std::function<void(bool active)> OnSessionChanged;
+    // The host set up a new game at the table.
+    std::function<void()> OnGameSetUp;
 
     QtTableUi& Ui() { return ui_; }
     // The session, while there is one.

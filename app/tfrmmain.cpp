@@ -285,6 +285,11 @@ void TfrmMain::BuildMenu() {
     item(miNetwork_, "miClient", "Седни на друга...", [this] { table_.miClientClick(); });
     // Closed while a table is open or joined.
     table_.OnSessionChanged = [this](bool active) { miNetwork_->setEnabled(!active); };
+    table_.OnGameSetUp = [this] {
+        if (tableGameOver_) {
+            tableGameOver_->close();
+        }
+    };
     item(gameMenu, "miHouseRules", "Правила на играта...", [this] { miHouseRulesClick(); });
 
     QMenu* helper = bar->addMenu(QStringLiteral("&Помагач"));
@@ -627,8 +632,12 @@ std::string TfrmMain::ChooseFile(bool save) {
 void TfrmMain::ShowGameOver(bool win) {
     // Drawn only now: most runs of the program never need them.
     const double resolution = std::max(1.0, devicePixelRatioF());
-    TfrmGameOver window(win ? art::WinPicture(resolution) : art::OtherEndingPicture(resolution),
-                        this);
+    const QImage picture = win ? art::WinPicture(resolution) : art::OtherEndingPicture(resolution);
+    if (table_.Session()) {
+        ShowTableGameOver(picture);
+        return;
+    }
+    TfrmGameOver window(picture, this);
     window.exec();
     if (window.EndProgram()) {
         close();
@@ -651,6 +660,22 @@ void TfrmMain::ShowGameOver(bool win) {
             SetStatusText(NextGameStatus.toStdString());
         }
     });
+}
+
+void TfrmMain::ShowTableGameOver(const QImage& picture) {
+    if (tableGameOver_) {
+        tableGameOver_->close();
+    }
+    tableGameOver_ = new TfrmGameOver(picture, this);
+    tableGameOver_->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the table's messages, the chat and a new game go on while it shows.
+    tableGameOver_->setModal(false);
+    connect(tableGameOver_, &QDialog::finished, this, [this, window = tableGameOver_.data()] {
+        if (window->EndProgram()) {
+            close();
+        }
+    });
+    tableGameOver_->show();
 }
 
 bool TfrmMain::OwnGameOver() const {

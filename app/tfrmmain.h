@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -29,6 +30,7 @@ namespace pulograd {
 
 class AboutWindow;
 class ResultsWindow;
+class TfrmGameOver;
 class DiceLine;
 class DiceWindow;
 class RulesPage;
@@ -97,6 +99,9 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void SetPace(Pace pace);
     void PawnMouseDown(SpriteLayer& sprite, QPointF point);
     void ShowGameOver(bool win);
+    // At a table the picture holds up neither the game nor the table, and goes by itself when
+    // the host sets up a new game.
+    void ShowTableGameOver(const QImage& picture);
     // Whether a game of the player's own runs that a new game or a load would throw away.
     bool OwnGameWouldBeLost() const;
     // Asks before a command that would throw away a running game; true when it may go on.
@@ -154,6 +159,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     RulesPage* rules_ = nullptr;
     AboutWindow* about_ = nullptr;
     ResultsWindow* results_ = nullptr;
+    // The game-over picture at a table, open until closed or a new game is set up.
+    QPointer<TfrmGameOver> tableGameOver_;
     // The waits under way, innermost last; a close ends them all.
     std::vector<QEventLoop*> waits_;
     bool shown_ = false;

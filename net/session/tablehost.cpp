@@ -25,6 +25,13 @@ const QString ComeBackText = QString::fromUtf8(" се върна на масат
 const QString NoRulesConfirmationText =
     QString::fromUtf8(" не потвърди правилата на масата: играта е по класическите правила.");
 
+QString TakeColourQuestion(PlayerColour colour, const QString& holder, const QString& taker) {
+    return QString::fromUtf8("Цвят „") +
+           QString::fromUtf8(ColourName[static_cast<std::size_t>(colour)].data()) +
+           QString::fromUtf8("“ е на ") + holder +
+           QString::fromUtf8(". Наистина ли желаеш да го дадеш на ") + taker + QStringLiteral("?");
+}
+
 QString LateText(const QString& name) {
     return QString::fromUtf8("Времето на ") + name +
            QString::fromUtf8(" за ход изтече — мести компютърът.");
@@ -45,6 +52,9 @@ TableHost::TableHost(TNetwork& session) : session_(session) {
         return clock->elapsed();
     };
     diceTimer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, before the wait for contributions is over, and
+    // nothing would start the first throw after it.
+    diceTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&diceTimer_, &QTimer::timeout, [this] { DiceTick(); });
     door_.OnJoinRequest = [this](ConnectionId connection, const QByteArray& name,
                                  const QByteArray& key) { AnswerJoin(connection, name, key); };
@@ -573,6 +583,9 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     if (userNumber < 1 || userNumber > users.UserCount || colour < NoColour || colour > Blue) {
         return;
     }
+    if (!MayTakeColour(userNumber, colour)) {
+        return;
+    }
     if (colour > NoColour) {
         for (std::int32_t i = 0; i < users.UserCount; ++i) {
             if (users.Users[static_cast<std::size_t>(i)].Colour == colour) {
@@ -586,6 +599,33 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     }
     session_.UpdateHumanColour();
     UsersChanged();
+}
+
+bool TableHost::MayTakeColour(std::int32_t userNumber, PlayerColour colour) {
+    const UserTable& users = session_.users_;
+    // The host's own colour is the host's to give; a guest's is asked about first.
+    std::int32_t holder = 0;
+    for (std::int32_t i = 1; i < users.UserCount && colour > NoColour; ++i) {
+        if (users.Users[static_cast<std::size_t>(i)].Colour == colour && i != userNumber - 1) {
+            holder = i;
+        }
+    }
+    if (holder == 0) {
+        return true;
+    }
+    const QByteArray holderName = users.Users[static_cast<std::size_t>(holder)].Name();
+    const QByteArray takerName = users.Users[static_cast<std::size_t>(userNumber - 1)].Name();
+    if (!session_.ui_.Ask(
+            TakeColourQuestion(colour, users.Users[static_cast<std::size_t>(holder)].NameText(),
+                               users.Users[static_cast<std::size_t>(userNumber - 1)].NameText()))) {
+        return false;
+    }
+    // The table went on while the question was open: the answer holds only for the same two
+    // people and the same colour.
+    return session_.mode_ == 1 && userNumber <= users.UserCount && holder < users.UserCount &&
+           users.Users[static_cast<std::size_t>(userNumber - 1)].Name() == takerName &&
+           users.Users[static_cast<std::size_t>(holder)].Name() == holderName &&
+           users.Users[static_cast<std::size_t>(holder)].Colour == colour;
 }
 
 // The table's die.

@@ -76,6 +76,8 @@ class TableHost {
     void SendGameStatus();
     void SendPlayerStatus();
     void ColourClick(std::int32_t userNumber, PlayerColour colour);
+    // Whether the colour may go to the user: a guest who holds it is only passed over on a Yes.
+    bool MayTakeColour(std::int32_t userNumber, PlayerColour colour);
     void NewGameClick();
     void SendChatLine(const QString& clean);
 

@@ -41,6 +41,8 @@ class TableUi {
     // The local seat's colour must now move a pawn (the die allows one): the windows may prompt
     // the player; the table tool picks one. The move itself comes through the game's move input.
     virtual void MoveDue() {}
+    // The host set up a new game: whatever still shows the game before goes.
+    virtual void GameSetUp() {}
 
     // A modal warning with Yes and No; true on Yes.
     virtual bool Ask(const QString& question) = 0;

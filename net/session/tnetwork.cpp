@@ -138,6 +138,7 @@ void TNetwork::SetGameStatus(PlayerColour colour) {
         game_.NetworkSetUp(tableRules_);
         host_->GameSetUp();
         seatChangePending_ = false;
+        ui_.GameSetUp();
     }
     gameStatus_ = colour;
     host_->TurnPassed();

@@ -122,6 +122,12 @@ void QtTableUi::CloseChat() {
     chat_ = nullptr;
 }
 
+void QtTableUi::GameSetUp() {
+    if (OnGameSetUp) {
+        OnGameSetUp();
+    }
+}
+
 void QtTableUi::MoveDue() {
     if (OnMoveDue) {
         OnMoveDue();
@@ -140,6 +146,9 @@ bool QtTableUi::Ask(const QString& question) {
                     DialogParent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Не"));
+    // Every question of the table changes something for good on a Yes: Return and Esc say No.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

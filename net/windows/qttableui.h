@@ -32,6 +32,7 @@ class QtTableUi : public TableUi {
     std::function<void()> OnChatClose;
     // The local seat must now move a pawn.
     std::function<void()> OnMoveDue;
+    std::function<void()> OnGameSetUp;
 
     // The chat window while the table shows one.
     TfrmChat* Chat() const;
@@ -43,6 +44,7 @@ class QtTableUi : public TableUi {
     void RefreshUserList(const UserTable& table) override;
     void CloseChat() override;
     void MoveDue() override;
+    void GameSetUp() override;
     bool Ask(const QString& question) override;
     void ShowMessage(const QString& text) override;
 

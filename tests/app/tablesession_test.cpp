@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -517,12 +518,24 @@ TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThat
     }
 }
 
+// The game-over picture a window shows at a table, while it shows.
+TfrmGameOver* ShownGameOver(NetWindow& window) {
+    for (auto* over : window.findChildren<TfrmGameOver*>()) {
+        if (over->isVisible()) {
+            return over;
+        }
+    }
+    return nullptr;
+}
+
 // Plays a network game on the windows as their players would: presses one of the local seat's
 // movable pawns where it shows on the board whenever the seat must move, and dismisses the
-// game-over picture. It runs from a timer, so it also acts inside the game's own event loops.
+// game-over picture unless told to leave it open. It runs from a timer, so it also acts inside
+// the game's own event loops.
 class TablePlayers {
   public:
-    explicit TablePlayers(std::vector<NetWindow*> windows) : windows_(std::move(windows)) {
+    explicit TablePlayers(std::vector<NetWindow*> windows, bool closePictures = true)
+        : windows_(std::move(windows)) {
         // A press may run a long chain in which the game-over picture opens: the picture is
         // looked for by a timer of its own, which is not busy then.
         presser_.setInterval(2);
@@ -533,15 +546,21 @@ class TablePlayers {
         });
         presser_.start();
         closer_.setInterval(10);
-        QObject::connect(&closer_, &QTimer::timeout, [] {
-            if (auto* over = dynamic_cast<TfrmGameOver*>(QApplication::activeModalWidget())) {
-                QTest::keyClick(over, Qt::Key_Return);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            for (NetWindow* window : windows_) {
+                if (TfrmGameOver* over = ShownGameOver(*window)) {
+                    QTest::keyClick(over, Qt::Key_Return);
+                }
             }
         });
-        closer_.start();
+        if (closePictures) {
+            closer_.start();
+        }
     }
 
     std::int32_t presses = 0;
+    // The presses on each window's board, in the order the windows were given.
+    std::map<const NetWindow*, std::int32_t> pressesOn;
 
   private:
     void PressAMovablePawn(NetWindow& window) {
@@ -564,6 +583,7 @@ class TablePlayers {
                     if (window.Image().LayerAt(point) == sprite &&
                         SpriteView::Hits(*sprite, point)) {
                         ++presses;
+                        ++pressesOn[&window];
                         QTest::mouseClick(&window.Image(), Qt::LeftButton, {},
                                           (point * window.Image().Scale()).toPoint());
                         return;
@@ -624,6 +644,9 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
     TfrmChat& chat = host.Chat();
     GiveColour(chat, guestName, "mi2");
     ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == Yellow; }));
+    // Taking a guest's colour is asked about first.
+    Answer(QStringLiteral("Цвят „Жълт“ е на Мария. Наистина ли желаеш да го дадеш на Иван?"),
+           QMessageBox::Yes);
     GiveColour(chat, hostName, "mi2");
     EXPECT_EQ(host.game().HumanColour, Yellow);
     ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == NoColour; }));
@@ -771,6 +794,61 @@ TEST(NetworkGameTest, AGuestWindowThatSitsDownMidGameShowsThePositionAndPlaysThe
     EXPECT_NE(trace.str().find("move 4 "), std::string::npos);
     EXPECT_EQ(Board(late.game()), Board(host.game()));
     EXPECT_EQ(Board(guest.game()), Board(host.game()));
+}
+
+TEST(NetworkGameTest, AGameOverPictureLeftOpenGoesWhenTheHostStartsANewGameAndHoldsUpNothing) {
+    NetWindow host;
+    NetWindow guest;
+    host.Table().SetTablePort(0);
+    for (NetWindow* window : {&host, &guest}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Вечерна"));
+    ASSERT_NE(host.Session(), nullptr);
+    guest.Table().SetTablePort(host.Session()->ListeningPort());
+    JoinTable(guest, QStringLiteral("Мария"));
+    ASSERT_NE(guest.Session(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));
+    TfrmChat& chat = host.Chat();
+    GiveColour(chat, QStringLiteral("Иван"), "mi1");
+    GiveColour(chat, QStringLiteral("Мария"), "mi2");
+    ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == Yellow; }));
+
+    // Nobody dismisses the pictures: both seats' pictures stay open once the game is over.
+    TablePlayers players({&host, &guest}, false);
+    Answer(NewGameQuestion, QMessageBox::Yes);
+    Click(Find<QToolButton>(chat, "btNewGame"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return host.game().GameOver && guest.game().GameOver && ShownGameOver(host) &&
+                   ShownGameOver(guest) && !host.Session()->InUse() && !guest.Session()->InUse() &&
+                   !guest.Session()->Busy();
+        },
+        600s));
+    // The pictures hold up neither window: no modal window stands in the way of the table.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The host starts the next game with its own picture still open; both pictures go, and the
+    // guest's board takes the new game and its presses.
+    const std::int32_t guestPressesBefore = players.pressesOn[&guest];
+    Answer(NewGameQuestion, QMessageBox::Yes);
+    Click(Find<QToolButton>(chat, "btNewGame"));
+    ASSERT_TRUE(WaitFor([&] { return !ShownGameOver(host) && !ShownGameOver(guest); }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !guest.game().GameOver && players.pressesOn[&guest] > guestPressesBefore + 2;
+        },
+        300s));
+    EXPECT_EQ(guest.game().HumanColour, Yellow);
+    EXPECT_FALSE(host.game().GameOver);
+    // The windows go only once the new game is over and no call of either session runs.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return host.game().GameOver && guest.game().GameOver && !host.Session()->InUse() &&
+                   !guest.Session()->InUse() && !guest.Session()->Busy();
+        },
+        600s));
 }
 
 } // namespace

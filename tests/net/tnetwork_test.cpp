@@ -3,6 +3,7 @@
 #include "net/protocol/windows1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
@@ -165,6 +166,60 @@ TEST(TNetworkTest, ANewGamePutsEveryPawnBackOnEverySeatEvenWhileAGameRuns) {
     }
     table.Pump();
     EXPECT_FALSE(table.host.game.GameOver);
+}
+
+TEST(TNetworkTest, TheHostIsAskedBeforeAColourIsTakenFromAGuestWhoHoldsIt) {
+    // Users: 1 the host, 2 and 3 guests. `before` gives the colours first, with no question.
+    struct Case {
+        const char* what;
+        std::int32_t to;
+        PlayerColour colour;
+        bool answer;
+        bool asked;
+        std::array<PlayerColour, 3> after;
+    };
+    for (const Case& c : {
+             Case{"a free colour", 3, Green, false, false, {Red, Yellow, Green}},
+             Case{
+                 "the host's own colour to a guest", 3, Red, false, false, {NoColour, Yellow, Red}},
+             Case{"a guest's colour, No", 3, Yellow, false, true, {Red, Yellow, NoColour}},
+             Case{"a guest's colour, Yes", 3, Yellow, true, true, {Red, NoColour, Yellow}},
+             Case{"a guest's colour to the host, No",
+                  1,
+                  Yellow,
+                  false,
+                  true,
+                  {Red, Yellow, NoColour}},
+             Case{"a guest's colour to the host, Yes",
+                  1,
+                  Yellow,
+                  true,
+                  true,
+                  {Yellow, NoColour, NoColour}},
+         }) {
+        SCOPED_TRACE(c.what);
+        MemoryTable table;
+        ASSERT_EQ(table.Join(QStringLiteral("Мария")), 0);
+        ASSERT_EQ(table.Join(QStringLiteral("Петър")), 1);
+        table.host.session.ColourClick(1, Red);
+        table.host.session.ColourClick(2, Yellow);
+        table.Pump();
+        ASSERT_TRUE(table.host.ui.questions.empty());
+        table.host.ui.answer = c.answer;
+        table.host.session.ColourClick(c.to, c.colour);
+        table.Pump();
+        ASSERT_EQ(table.host.ui.questions.size(), c.asked ? 1U : 0U);
+        if (c.asked) {
+            EXPECT_EQ(
+                table.host.ui.questions.front(),
+                QString::fromUtf8("Цвят „Жълт“ е на Мария. Наистина ли желаеш да го дадеш на ") +
+                    (c.to == 1 ? QString::fromUtf8("Домакин") : QStringLiteral("Петър")) +
+                    QStringLiteral("?"));
+        }
+        EXPECT_EQ(table.host.game.HumanColour, c.after[0]);
+        EXPECT_EQ(table.guests[0]->game.HumanColour, c.after[1]);
+        EXPECT_EQ(table.guests[1]->game.HumanColour, c.after[2]);
+    }
 }
 
 TEST(TNetworkTest, TheJoinRequestWaitsForTheRestOfAShortName) {
