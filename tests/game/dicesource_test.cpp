@@ -1,9 +1,9 @@
 #include "dice/qtdiekeys.h"
 #include "game/dicesource.h"
 
-#include <gtest/gtest.h>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace pulograd {
 namespace {
