@@ -1,37 +1,19 @@
 #include "saves/snapshotfiles.h"
 
+#include "saves/regularfileread.h"
 #include "saves/wholefilewrite.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <span>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace pulograd {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::string HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
@@ -87,30 +69,17 @@ bool MakePrivateDirectory(const std::string& path) {
 
 bool ReadSnapshotFile(const std::string& path, GameSnapshot& record, bool followLinks,
                       std::uint32_t* owner) {
-    // Non-blocking, so that a pipe or device planted under the name cannot hang the program.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-    Descriptor file(::open(path.c_str(), flags));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    const std::optional<RegularFileRead> file =
+        ReadRegularFile(path, GameSnapshot::Size, followLinks);
+    if (!file) {
         return false;
     }
     if (owner) {
-        *owner = status.st_uid;
+        *owner = file->owner;
     }
-    std::vector<std::uint8_t> data(GameSnapshot::Size);
-    std::size_t filled = 0;
-    while (filled < data.size()) {
-        const ssize_t got = ::read(file.get(), data.data() + filled, data.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    data.resize(filled);
-    return ReadSnapshot(data, record);
+    return ReadSnapshot(
+        std::span(reinterpret_cast<const std::uint8_t*>(file->bytes.data()), file->bytes.size()),
+        record);
 }
 
 bool WriteSnapshotFileAtomically(const std::string& path, const GameSnapshot& record) {
