@@ -285,6 +285,8 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     if (!MayTakeColour(userNumber, colour)) {
         return;
     }
+    UserRecord& user = users.Users[static_cast<std::size_t>(userNumber - 1)];
+    const bool changed = user.Colour != colour;
     if (colour > NoColour) {
         for (std::int32_t i = 0; i < users.UserCount; ++i) {
             if (users.Users[static_cast<std::size_t>(i)].Colour == colour) {
@@ -292,8 +294,6 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
             }
         }
     }
-    UserRecord& user = users.Users[static_cast<std::size_t>(userNumber - 1)];
-    const bool changed = user.Colour != colour;
     user.Colour = colour;
     if (colour > NoColour) {
         NewHolder(colour);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,7 +118,10 @@ TfrmChat::TfrmChat()
     connect(btPlayLog, &QToolButton::toggled, this, [this, playLogPanel](bool open) {
         btPlayLog->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         playLogPanel->setVisible(open);
-        PlayLog->verticalScrollBar()->setValue(PlayLog->verticalScrollBar()->maximum());
+        // Once the view has its height: its latest lines show.
+        QTimer::singleShot(0, PlayLog, [this] {
+            PlayLog->verticalScrollBar()->setValue(PlayLog->verticalScrollBar()->maximum());
+        });
     });
 
     Edit->setObjectName(QStringLiteral("Edit"));
