@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -118,10 +117,13 @@ TfrmChat::TfrmChat()
     connect(btPlayLog, &QToolButton::toggled, this, [this, playLogPanel](bool open) {
         btPlayLog->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         playLogPanel->setVisible(open);
-        // Once the view has its height: its latest lines show.
-        QTimer::singleShot(0, PlayLog, [this] {
-            PlayLog->verticalScrollBar()->setValue(PlayLog->verticalScrollBar()->maximum());
-        });
+        if (open) {
+            // Laid out at once, so that the view opens on its latest lines.
+            layout()->activate();
+            QScrollBar* scroll = PlayLog->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
+            scroll->update();
+        }
     });
 
     Edit->setObjectName(QStringLiteral("Edit"));
