@@ -141,6 +141,11 @@ void TableSession::PromptTick() {
         if (localDue_) {
             reminder_.Restart(window_.Now());
         }
+        // "Пауза!" shows even while no move is due, when the status line is otherwise hidden.
+        if (game_.ColourToMove == NetworkColour) {
+            window_.SetStatusVisible(true);
+            statusShown_ = true;
+        }
         return;
     }
     ShowStatus(TurnText());

@@ -511,6 +511,11 @@ TEST_F(TableSessionTest, AnotherPersonsMoveCountsDownWithTheirNameAndTheHostsPau
     // game's course, not the chat.
     host.socket.Send(WriteMove(Green, 1) + WriteGameStatus(Green) + WritePlayerStatus(0));
     ASSERT_TRUE(WaitFor([&] { return !window.StatusLabel().isVisible(); }));
+    // A pause while nobody must move shows on the status line too, and goes with the pause.
+    host.socket.Send(WritePause(true));
+    ASSERT_TRUE(shows(QStringLiteral("Пауза!")));
+    host.socket.Send(WritePause(false));
+    ASSERT_TRUE(WaitFor([&] { return !window.StatusLabel().isVisible(); }));
     EXPECT_FALSE(window.Memo().contains(QStringLiteral("Proc: ")));
     EXPECT_EQ(Find<QPlainTextEdit>(window.Chat(), "PlayLog").toPlainText(),
               QStringLiteral("Proc: 6"));
@@ -792,7 +797,8 @@ TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF1
         return window.StatusLabel().isVisible() ? window.StatusLabel().text() : QString();
     };
     const QString waiting = QStringLiteral("Чакаме Мария (Жълт): 30 с");
-    ASSERT_TRUE(WaitFor([&] { return statusOf(host) == waiting; }, 120s)) << statusOf(host).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return statusOf(host) == waiting; }, 120s))
+        << statusOf(host).toStdString();
     ASSERT_TRUE(WaitFor([&] { return statusOf(guest) == QStringLiteral("Мести!"); }));
 
     host.MenuItem("miPause")->trigger();
@@ -804,8 +810,7 @@ TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF1
         }));
     }
     // A paused board takes no press: her move waits for the table.
-    const std::int32_t pick =
-        ChooseComputerPawn(guest.game().tools, Yellow, guest.game().DieValue);
+    const std::int32_t pick = ChooseComputerPawn(guest.game().tools, Yellow, guest.game().DieValue);
     guest.game().PawnMouseDown(pick, true);
     host.Advance(100000);
     guest.Advance(100000);
