@@ -108,6 +108,7 @@ void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> li
 
 void TableHost::Close() {
     deadline_.Stop();
+    // A pause ends with the table.
     deadline_.Resume();
     alive_.Stop();
     door_.Close();
