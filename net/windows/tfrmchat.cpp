@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,14 +117,20 @@ TfrmChat::TfrmChat()
     playLogPanel->hide();
     connect(btPlayLog, &QToolButton::toggled, this, [this, playLogPanel](bool open) {
         btPlayLog->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        // The chat keeps showing its latest lines when the view takes some of its height.
+        QScrollBar* memoScroll = Memo->verticalScrollBar();
+        const bool memoAtEnd = memoScroll->value() == memoScroll->maximum();
         playLogPanel->setVisible(open);
-        if (open) {
-            // Laid out at once, so that the view opens on its latest lines.
+        // Both open on their latest lines once they have their new heights.
+        QTimer::singleShot(0, this, [this, open, memoAtEnd] {
             layout()->activate();
-            QScrollBar* scroll = PlayLog->verticalScrollBar();
-            scroll->setValue(scroll->maximum());
-            scroll->update();
-        }
+            if (memoAtEnd) {
+                Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
+            }
+            if (open) {
+                PlayLog->verticalScrollBar()->setValue(PlayLog->verticalScrollBar()->maximum());
+            }
+        });
     });
 
     Edit->setObjectName(QStringLiteral("Edit"));

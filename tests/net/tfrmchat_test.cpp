@@ -175,6 +175,10 @@ TEST_F(ChatTest, TheDieLinesGoToTheGamesCourseWhichOpensFromTheKeyboardAndKeepsI
     }
     chat.AddLine(QStringLiteral("> Мария седна на масата."));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("Иван> здрасти\n> Мария седна на масата."));
+    // A chat long enough to scroll, which must still show its latest line once the view opens.
+    for (int i = 0; i < 100; ++i) {
+        chat.AddLine(QStringLiteral("Мария> %1").arg(i));
+    }
     EXPECT_EQ(playLog.blockCount(), TfrmChat::MemoLineLimit);
     EXPECT_TRUE(
         playLog.toPlainText().endsWith(QStringLiteral("Send: %1").arg((total - 1) % 6 + 1)));
@@ -191,6 +195,9 @@ TEST_F(ChatTest, TheDieLinesGoToTheGamesCourseWhichOpensFromTheKeyboardAndKeepsI
     ASSERT_TRUE(QTest::qWaitFor([&] { return playLog.isVisible(); }, 60000));
     EXPECT_GE(playLog.height(), 5 * playLog.fontMetrics().lineSpacing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return memo.height() < memoHeight; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return memo.verticalScrollBar()->value() == memo.verticalScrollBar()->maximum(); },
+        60000));
     // Open, it shows its latest lines.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
