@@ -340,5 +340,36 @@ TEST_F(SeveralPeopleTest, AThreePersonGameSavedLoadsIntoTheSameSeatsAndAnOlderFi
     QFile::remove(QString::fromStdString(older));
 }
 
+TEST_F(SeveralPeopleTest, TheBossKeyKeepsThePeopleAndWhoseTurnItIsForTheNextStart) {
+    OpenWith(People({{Red, "Мария"}, {Green, "Иван"}}));
+    PressCorner(Green);
+    // Red, the second person, has thrown; its move is due when the boss key comes.
+    ASSERT_TRUE(SpaceUntil(
+        [this] { return window->game().ColourToMove == Red && window->game().TurnPhase == 1; }));
+    const auto pawns = window->game().tools.Pawns;
+    const std::int32_t die = window->game().DieValue;
+    const QString autosave = QString::fromStdString(window->Files().AutosavePath());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(window->game().Closing);
+    ASSERT_TRUE(QFile::exists(autosave));
+    window.reset();
+
+    // The next start, whatever the settings now choose, takes up the same seats.
+    OpenWith(People({{Blue, "Ана"}}));
+    Game& game = window->game();
+    ASSERT_TRUE(QTest::qWaitFor([&game] { return game.ColourToMove != NoColour; }, 60000));
+    EXPECT_EQ(game.People, ColourBit(Red) | ColourBit(Green));
+    EXPECT_EQ(game.HumanColour, Green);
+    EXPECT_EQ(game.ColourToMove, Red);
+    EXPECT_EQ(game.TurnPhase, 1);
+    EXPECT_EQ(game.DieValue, die);
+    EXPECT_EQ(game.BoardRotation, BoardRotationFor(Green));
+    for (std::size_t index = 0; index < pawns.size(); ++index) {
+        EXPECT_EQ(game.tools.Pawns[index].square, pawns[index].square) << index;
+    }
+    // The names come from the settings, which still hold red's.
+    EXPECT_EQ(Status(), "Мария, мести!");
+}
+
 } // namespace
 } // namespace pulograd::testing

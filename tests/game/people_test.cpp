@@ -106,6 +106,34 @@ TEST_F(PeopleTest, EachPersonIsCalledByNameAndMovesOnlyAtTheirTurn) {
     EXPECT_EQ(game.tools.Pawn(Red, 1).state, Track);
 }
 
+TEST_F(PeopleTest, TheMarksTheHintAndTheChimeServeWhoeverIsToAct) {
+    StartPeople(RedAndGreen, Green);
+    // Red, the second person, must move a 4 with pawns on 10 and 20; green's pawn waits.
+    Put(Red, 1, Track, 10);
+    Put(Red, 2, Track, 20);
+    Put(Green, 1, Track, 5);
+    SetMove(Red, 4);
+    game.RefreshMoveMarks();
+    EXPECT_EQ(view.marks.colour, Red);
+    EXPECT_TRUE(view.marks.movable[1] && view.marks.movable[2]);
+    EXPECT_EQ(game.SelectedPawn(), 1);
+    game.SelectNextPawn(1);
+    EXPECT_EQ(game.SelectedPawn(), 2);
+    // Green's pawn under the pointer selects nothing of red's.
+    game.HoverPawn(Green, 1);
+    game.HoverPawn(Red, 1);
+    EXPECT_EQ(game.SelectedPawn(), 1);
+    game.miHintClick();
+    const std::vector<std::string> hints = view.Lines("ShowHint");
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].substr(0, 11), "ShowHint 1/");
+    // The reminder chimes for red while it keeps the game waiting.
+    game.RestartReminder();
+    window.clock += Reminder::FirstAfter + 100;
+    game.tDelayTimer();
+    EXPECT_EQ(view.Lines("PlayCue 4").size(), 1u);
+}
+
 TEST_F(PeopleTest, UndoTakesBackTheLatestPersonsLatestThrow) {
     StartPeople(RedAndGreen, Green);
     Throw({6});
