@@ -30,6 +30,8 @@ namespace pulograd {
 // Status texts of the line over the board.
 namespace status {
 inline constexpr std::string_view PickColour = "Избери си цвят!";
+// A press on a computer's corner when several people play.
+inline constexpr std::string_view PickPersonsColour = "Избери цвета на човек!";
 inline constexpr std::string_view Throw = "Хвърляй!";
 inline constexpr std::string_view Move = "Мести!";
 inline constexpr std::string_view Pause = "Пауза!";

@@ -76,6 +76,7 @@ void Game::PickColour(PlayerColour colour) {
     // With several people chosen, a game starts on one of their corners only.
     const bool severalPeople = PeopleCount(chosenPeople_) >= 2;
     if (severalPeople && !HoldsColour(chosenPeople_, colour)) {
+        SetStatus(status::PickPersonsColour);
         return;
     }
     People = severalPeople ? chosenPeople_ : 0;

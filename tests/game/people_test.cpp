@@ -50,6 +50,7 @@ TEST_F(PeopleTest, AGameOfSeveralStartsOnlyOnAPersonsCornerAndSeatsEveryPerson) 
         const bool several = PeopleCount(c.people) >= 2;
         if (!c.starts) {
             EXPECT_EQ(game.ColourToMove, NoColour);
+            EXPECT_EQ(window.status, "Избери цвета на човек!");
             continue;
         }
         EXPECT_EQ(game.ColourToMove, c.pressed);
