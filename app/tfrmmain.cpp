@@ -440,7 +440,7 @@ void TfrmMain::ApplyWhoPlays(const WhoPlays& choice) {
     // The record counts a game under the easiest level the computer plays in it; the menu's
     // mark stays on one level only while every computer colour plays at it.
     record_.SetComputerLevel(*easiest);
-    if (oneLevel) {
+    if (oneLevel && *easiest != StoredComputerLevel()) {
         miLevels_[static_cast<std::size_t>(*easiest)]->setChecked(true);
         StoreComputerLevel(*easiest);
     }
