@@ -517,6 +517,9 @@ TEST_F(TableSessionTest, AnotherPersonsMoveCountsDownWithTheirNameAndTheHostsPau
     host.socket.Send(WritePause(false));
     ASSERT_TRUE(WaitFor([&] { return !window.StatusLabel().isVisible(); }));
     EXPECT_FALSE(window.Memo().contains(QStringLiteral("Proc: ")));
+    // The window closes at the guest's own turn, so the game it is handed back waits for a press.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->GameStatus() == Yellow; }));
     EXPECT_EQ(Find<QPlainTextEdit>(window.Chat(), "PlayLog").toPlainText(),
               QStringLiteral("Proc: 6"));
 }
