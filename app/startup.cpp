@@ -88,6 +88,12 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     for (int index = 0; index < argc; ++index) {
         arguments << QString::fromLocal8Bit(argv[index]);
     }
+    // On X the window's pixels go to the server through the connection rather than through
+    // shared memory: a shared segment is made anew for every size a growing window passes
+    // through, which holds a drag of the window's corner for longer than a frame.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     auto guard = std::make_unique<NoScreenGuard>(arguments);
     QApplication application(argc, argv);
     guard.reset();
