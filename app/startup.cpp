@@ -90,13 +90,18 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     }
     // On X the window's pixels go to the server through the connection rather than through
     // shared memory: a shared segment is made anew for every size a growing window passes
-    // through, which holds a drag of the window's corner for longer than a frame.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) {
+    // through, which holds a drag of the window's corner for longer than a frame. The setting is
+    // read once, as the connection opens, and is not passed on to programs started from here.
+    const bool transportChosenByUser = !qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+    if (!transportChosenByUser) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     auto guard = std::make_unique<NoScreenGuard>(arguments);
     QApplication application(argc, argv);
     guard.reset();
+    if (!transportChosenByUser) {
+        qunsetenv("QT_XCB_NO_MITSHM");
+    }
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
     QApplication::setApplicationVersion(QStringLiteral(PULOGRAD_VERSION));
     // The desktop matches the running window to its entry and icon by this name.
