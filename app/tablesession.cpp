@@ -52,12 +52,9 @@ TableSession::TableSession(Game& game, GameWindow& window, BoardView& view, QWid
     QObject::connect(&prompt_, &QTimer::timeout, [this] { PromptTick(); });
 }
 
-TableSession::~TableSession() {
-    if (session_) {
-        session_->HandBack();
-        session_.reset();
-    }
-}
+// The window goes with its game, so the table is closed without handing the game back: a colour
+// whose turn it is would otherwise play on while the window is torn down.
+TableSession::~TableSession() = default;
 
 void TableSession::SetTablePort(std::uint16_t port) {
     port_ = port;

@@ -329,6 +329,20 @@ TEST_F(TableSessionTest, TheBossKeyAtAGuestsTurnKeepsNothingThoughTheGameWasHand
     EXPECT_TRUE(WaitFor([&] { return host.socket.PeerClosed(); }));
 }
 
+TEST(TableSessionWindowTest, AWindowDestroyedAtATableClosesItWithoutPlayingOn) {
+    RawHost host;
+    auto window = std::make_unique<NetWindow>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    host.Seat(*window, QStringLiteral("Гост"), Yellow);
+    ASSERT_NE(window->Session(), nullptr);
+    // A computer colour is to throw when the window goes.
+    host.socket.Send(WriteGameStatus(Red) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window->Session()->GameStatus() == Red; }));
+    window.reset();
+    EXPECT_TRUE(WaitFor([&] { return host.socket.PeerClosed(); }));
+}
+
 TEST_F(TableSessionTest, AGuestWhoseColourMustMoveIsToldMestiRemindedByTheChimeAndHeardMoving) {
     std::vector<std::int32_t> cues;
     window.BoardView().onCue = [&cues](std::int32_t cue, bool) { cues.push_back(cue); };
