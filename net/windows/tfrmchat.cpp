@@ -178,8 +178,11 @@ void TfrmChat::ShowTableAddress(const QStringList& addresses, std::uint16_t port
         lAddress->setToolTip(QString());
         return;
     }
-    lAddress->setText(
-        QStringLiteral("Адрес: %1, порт %2").arg(addresses.join(QStringLiteral(", ")), portText));
+    // The port first: a long list is cut at the window's edge, and without the port no address
+    // helps.
+    lAddress->setText((addresses.size() == 1 ? QStringLiteral("Порт %1, адрес %2")
+                                             : QStringLiteral("Порт %1, адреси %2"))
+                          .arg(portText, addresses.join(QStringLiteral(", "))));
     QStringList withPort;
     for (const QString& address : addresses) {
         withPort.push_back(address.contains(QLatin1Char(':'))

@@ -184,7 +184,7 @@ TEST_F(QtTableUiTest, TheHostsWindowShowsItsAddressesAndPort) {
     ui.ShowTableAddress({QStringLiteral("192.168.1.5"), QStringLiteral("2001:db8::5")}, 46600);
     const QLabel& line = Find<QLabel>(*ui.Chat(), "lAddress");
     EXPECT_TRUE(line.isVisible());
-    EXPECT_EQ(line.text(), QStringLiteral("Адрес: 192.168.1.5, 2001:db8::5, порт 46600"));
+    EXPECT_EQ(line.text(), QStringLiteral("Порт 46600, адреси 192.168.1.5, 2001:db8::5"));
     EXPECT_TRUE(line.textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(line.toolTip().contains(QStringLiteral("192.168.1.5:46600")));
     EXPECT_TRUE(line.toolTip().contains(QStringLiteral("[2001:db8::5]:46600")));
@@ -196,6 +196,8 @@ TEST_F(QtTableUiTest, TheHostsWindowShowsItsAddressesAndPort) {
     }
     ui.ShowTableAddress(many, 46600);
     EXPECT_EQ(ui.Chat()->minimumSizeHint().width(), width);
+    ui.ShowTableAddress({QStringLiteral("10.0.0.3")}, 46512);
+    EXPECT_EQ(line.text(), QStringLiteral("Порт 46512, адрес 10.0.0.3"));
     ui.ShowTableAddress({}, 46512);
     EXPECT_EQ(line.text(), QStringLiteral("Порт 46512; машината няма адрес в мрежа."));
     ui.CloseChat();
