@@ -42,8 +42,10 @@ TEST(TableToolPasswordTest, OnlyAGuestWithThePasswordFileSitsDown) {
         EXPECT_TRUE(stranger->ErrText().contains(QStringLiteral("join failed: -7")))
             << stranger->Report();
     }
+    // The port may come with the address, as in the join dialog.
     std::unique_ptr<ToolProcess> ivan =
-        StartTableTool(join + QStringList{"--name", "Ivan", "--password-file", right});
+        StartTableTool({"join", "--address", QStringLiteral("127.0.0.1:%1").arg(port), "--name",
+                        "Ivan", "--password-file", right});
     ASSERT_TRUE(testing::Ends(*ivan, deadline)) << ivan->Report();
     ASSERT_TRUE(testing::Ends(*host, deadline)) << host->Report();
     EXPECT_EQ(ivan->Code(), 0) << ivan->Report();

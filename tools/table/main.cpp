@@ -9,6 +9,7 @@
 #include "net/protocol/tablepassword.h"
 #include "net/protocol/thrownumber.h"
 #include "net/session/movedeadline.h"
+#include "net/session/tableaddress.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
 #include "players/computerlevel.h"
@@ -228,7 +229,15 @@ class ConsoleTable : public TableUi {
         return TableSettings{options_.table, options_.name, std::nullopt, options_.password};
     }
     bool JoinTable(TableJoin& join) override {
-        join.Start(options_.address, options_.port, options_.name, options_.password);
+        // An address with a port of its own ("host:port", "[::1]:port") goes there.
+        const std::optional<TableAddress> address =
+            ParseTableAddress(options_.address, options_.port);
+        if (!address) {
+            std::cerr << "not a table's address: " << options_.address.toStdString() << '\n';
+            failed = true;
+            return false;
+        }
+        join.Start(address->Host, address->Port, options_.name, options_.password);
         QElapsedTimer waited;
         waited.start();
         while (join.JoinStatus() == TableJoin::Pending && waited.elapsed() < JoinWaitMs) {
