@@ -4,6 +4,7 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/tablepassword.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/hostlookup.h"
 #include "net/session/keptseatkey.h"
 #include "net/sockets/simpletcpclient.h"
 #include "net/sockets/winsockerror.h"
@@ -22,9 +23,6 @@ TableJoin::TableJoin(TSimpleTCPClient& client) : client_(client) {
 }
 
 TableJoin::~TableJoin() {
-    if (lookupId_ >= 0) {
-        QHostInfo::abortHostLookup(lookupId_);
-    }
     Detach();
 }
 
@@ -49,30 +47,20 @@ void TableJoin::Start(const QString& address, std::uint16_t port, const QString&
     if (OnStatusText) {
         OnStatusText(QString::fromUtf8("Търся масата..."));
     }
-    lookupContext_ = std::make_unique<QObject>();
-    lookupId_ = QHostInfo::lookupHost(address_, lookupContext_.get(),
-                                      [this](const QHostInfo& info) { LookedUp(info); });
+    lookup_ = std::make_unique<HostLookup>(
+        address_, [this](const QList<QHostAddress>& addresses) { LookedUp(addresses); });
 }
 
-void TableJoin::LookedUp(const QHostInfo& info) {
-    if (info.lookupId() != lookupId_) {
-        return;
-    }
-    lookupId_ = -1;
-    // The context is released once the answer has been handled, not from within its handler.
-    lookupContext_.release()->deleteLater();
+void TableJoin::LookedUp(const QList<QHostAddress>& addresses) {
+    lookup_.reset();
     if (status_ != Pending) {
-        return;
-    }
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        Finish(HostNotFound);
         return;
     }
     // IPv4 first: a table of an older version listens on IPv4 only.
     candidates_.clear();
     for (const QAbstractSocket::NetworkLayerProtocol family :
          {QAbstractSocket::IPv4Protocol, QAbstractSocket::IPv6Protocol}) {
-        for (const QHostAddress& address : info.addresses()) {
+        for (const QHostAddress& address : addresses) {
             if (address.protocol() == family) {
                 candidates_.push_back(address.toString());
             }
@@ -96,11 +84,7 @@ void TableJoin::Cancel() {
     timeout_.stop();
     password_.clear();
     candidates_.clear();
-    if (lookupId_ >= 0) {
-        QHostInfo::abortHostLookup(lookupId_);
-        lookupId_ = -1;
-        lookupContext_.reset();
-    }
+    lookup_.reset();
     Detach();
     client_.SetConnected(false);
 }

@@ -4,7 +4,8 @@
 #include "net/protocol/userrecord.h"
 
 #include <QByteArray>
-#include <QHostInfo>
+#include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 namespace pulograd {
 
+class HostLookup;
 class TSimpleTCPClient;
 
 // One attempt to sit down at a table over the session's client: connect to the address, answer
@@ -45,7 +47,7 @@ class TableJoin {
     // connection is closed and JoinStatus stays what it was.
     void Cancel();
     // Whether a name is being looked up.
-    bool LookingUp() const { return lookupId_ >= 0; }
+    bool LookingUp() const { return lookup_ != nullptr; }
 
     std::int32_t JoinStatus() const;
     // The progress texts: "Търся масата..." while a name is looked up, "Пробвам да вляза..." once
@@ -69,7 +71,7 @@ class TableJoin {
     std::uint16_t Port() const { return port_; }
 
   private:
-    void LookedUp(const QHostInfo& info);
+    void LookedUp(const QList<QHostAddress>& addresses);
     void Connect(const QString& hostAddress);
     void Attach();
     void Detach();
@@ -89,12 +91,10 @@ class TableJoin {
     JoinStream stream_;
     QByteArray gamePhaseBytes_;
     QTimer timeout_;
-    // The lookup under way, -1 when none; its answer comes to the context, which an abandoned
-    // lookup's answer no longer finds.
-    int lookupId_ = -1;
+    // The lookup under way, if any; releasing it abandons it.
+    std::unique_ptr<HostLookup> lookup_;
     // The addresses of the looked-up name not tried yet; the next is tried when one fails.
     QStringList candidates_;
-    std::unique_ptr<QObject> lookupContext_;
 };
 
 } // namespace pulograd

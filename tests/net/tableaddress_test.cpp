@@ -1,8 +1,11 @@
+#include "loopback.h"
+#include "net/session/hostlookup.h"
 #include "net/session/machineaddresses.h"
 #include "net/session/tableaddress.h"
 
 #include <QNetworkInterface>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -118,6 +121,36 @@ TEST(MachineAddressesTest, TheMachinesOwnAreItsInterfacesAddressesWithoutTheLoop
             EXPECT_TRUE(addresses.contains(address.toString())) << address.toString().toStdString();
         }
     }
+}
+
+// Names the machine's own hosts file answers, so no name server is asked.
+TEST(HostLookupTest, AnswersThroughTheEventLoopAndAnAbandonedLookupNeverAnswers) {
+    std::optional<QList<QHostAddress>> abandoned;
+    auto first = std::make_unique<HostLookup>(
+        QStringLiteral("localhost"), [&](const QList<QHostAddress>& found) { abandoned = found; });
+    first.reset();
+    std::optional<QList<QHostAddress>> answered;
+    const HostLookup second(QStringLiteral("localhost"),
+                            [&](const QList<QHostAddress>& found) { answered = found; });
+    EXPECT_FALSE(answered.has_value()) << "the answer waits for the event loop";
+    ASSERT_TRUE(testing::WaitFor([&] { return answered.has_value(); }));
+    EXPECT_FALSE(answered->isEmpty());
+    for (const QHostAddress& address : *answered) {
+        EXPECT_TRUE(address.isLoopback()) << address.toString().toStdString();
+    }
+    // However long it would have taken, the first lookup's answer has been dropped.
+    std::optional<QList<QHostAddress>> third;
+    const HostLookup again(QStringLiteral("localhost"),
+                           [&](const QList<QHostAddress>& found) { third = found; });
+    ASSERT_TRUE(testing::WaitFor([&] { return third.has_value(); }));
+    testing::Settle();
+    EXPECT_FALSE(abandoned.has_value());
+    // What is no host name at all is answered with nothing, without asking anyone.
+    std::optional<QList<QHostAddress>> none;
+    const HostLookup invalid(QStringLiteral("a..b"),
+                             [&](const QList<QHostAddress>& found) { none = found; });
+    ASSERT_TRUE(testing::WaitFor([&] { return none.has_value(); }));
+    EXPECT_TRUE(none->isEmpty());
 }
 
 } // namespace
