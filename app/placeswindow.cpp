@@ -1,9 +1,10 @@
 #include "app/placeswindow.h"
 
+#include "app/colourmark.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,28 +17,10 @@ QString PlaceText(std::int32_t place) {
     return place > 0 ? QStringLiteral("%1.").arg(place) : QStringLiteral("—");
 }
 
-// A round mark in the colour's own shade beside its name.
-QPixmap ColourMark(PlayerColour colour, qreal density) {
-    const int side = 16;
-    QPixmap mark(QSize(side, side) * density);
-    mark.setDevicePixelRatio(density);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1.0));
-    painter.setBrush(QColor::fromRgb(LabelColour[static_cast<std::size_t>(colour)]));
-    painter.drawEllipse(QRectF(1.5, 1.5, side - 3, side - 3));
-    return mark;
-}
-
-QString ColourNameText(PlayerColour colour) {
-    const std::string_view name = ColourName[static_cast<std::size_t>(colour)];
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 } // namespace
 
-std::vector<FinishingPlace> FinishingOrder(const Tools& tools, PlayerColour human) {
+std::vector<FinishingPlace> FinishingOrder(const Tools& tools, PlayerColour human,
+                                           PeopleColours people) {
     std::vector<FinishingPlace> finished;
     std::vector<FinishingPlace> unfinished;
     std::int32_t places = 0;
@@ -47,11 +30,12 @@ std::vector<FinishingPlace> FinishingOrder(const Tools& tools, PlayerColour huma
             continue;
         }
         ++places;
-        (status > 0 ? finished : unfinished).push_back({colour, status, colour == human});
+        (status > 0 ? finished : unfinished)
+            .push_back({colour, status, colour == human || HoldsColour(people, colour), {}});
     }
     std::sort(finished.begin(), finished.end(),
               [](const FinishingPlace& a, const FinishingPlace& b) { return a.place < b.place; });
-    // The human's place is decided once every other colour has finished: the last one.
+    // A person's place is decided once every other colour has finished: the last one.
     if (unfinished.size() == 1 && unfinished.front().human) {
         unfinished.front().place = places;
     }
@@ -88,7 +72,12 @@ PlacesWindow::PlacesWindow(const std::vector<FinishingPlace>& places, QWidget* p
         auto* mark = new QLabel(this);
         mark->setPixmap(ColourMark(each.colour, density));
         QString name = ColourNameText(each.colour);
-        if (each.human) {
+        if (!each.name.isEmpty()) {
+            name += QStringLiteral(" — ") + each.name;
+            if (each.place == 0) {
+                name += QStringLiteral(" (не стигна)");
+            }
+        } else if (each.human) {
             name += QStringLiteral(" — ти");
         } else if (each.place == 0) {
             name += QStringLiteral(" (не стигна)");

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "game/colours.h"
+#include "game/people.h"
 #include "game/tools.h"
 
 #include <QDialog>
+#include <QString>
 #include <vector>
 
 class QPushButton;
@@ -15,14 +17,17 @@ struct FinishingPlace {
     PlayerColour colour = NoColour;
     std::int32_t place = 0;
     bool human = false;
+    // In a game of several people, the name of the person who played the colour.
+    QString name{};
 
     bool operator==(const FinishingPlace&) const = default;
 };
 
-// The colours of a finished game in the order they finished. A human who had not finished when
-// the game was decided comes last, in the last place; other colours without a place follow
-// without one.
-std::vector<FinishingPlace> FinishingOrder(const Tools& tools, PlayerColour human);
+// The colours of a finished game in the order they finished, the colours of `human` and of
+// `people` marked as people's. A person who had not finished when the game was decided comes
+// last, in the last place; other colours without a place follow without one.
+std::vector<FinishingPlace> FinishingOrder(const Tools& tools, PlayerColour human,
+                                           PeopleColours people = 0);
 
 // Shown after the game-over picture: every colour's place, the player's own marked, and the way
 // on to the next game ("Нова игра", the default) or back to the board ("Затвори").

@@ -112,7 +112,8 @@ void RecordKeeper::SetComputerLevel(ComputerLevel level) {
 }
 
 void RecordKeeper::GameStarted() {
-    counting_ = !AtTable();
+    // The record is one person's against the computer: a game of several people is not theirs.
+    counting_ = !AtTable() && game_.People == 0;
     easiest_ = level_;
     colours_ = game_.PlayerCount;
     place_ = 0;

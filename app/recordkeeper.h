@@ -11,8 +11,9 @@ namespace pulograd {
 
 // Counts the player's games into the record's file. A game counts when it ends with a place for
 // the player, under the number of colours it was played with and the easiest level the computer
-// played at during it, with the faces the player's own die showed. A game played at a table, or
-// one into which a position was loaded or undone, does not count; the next new game does again.
+// played at during it, with the faces the player's own die showed. A game played at a table or by
+// several people at this computer, or one into which a position was loaded or undone, does not
+// count; the next new game does again.
 // A game the boss key or a close kept is the same game when it is taken up: it counts, with the
 // faces thrown from then on.
 class RecordKeeper : public GameObserver {

@@ -31,9 +31,11 @@ ResultsWindow::ResultsWindow(RecordKeeper& keeper, QWidget* parent)
     layout->addWidget(chart_, 1);
     auto* footer = new QVBoxLayout;
     footer->setContentsMargins(12, 8, 12, 12);
-    auto* uncounted = new QLabel(QStringLiteral("Не се броят игрите на маса и тези, в които си "
-                                                "припомнил запис или си върнал ход назад."),
-                                 this);
+    auto* uncounted =
+        new QLabel(QStringLiteral("Броят се само игрите, в които играеш сам срещу "
+                                  "компютъра. Не се броят игрите на маса и тези, в "
+                                  "които си припомнил запис или си върнал ход назад."),
+                   this);
     uncounted->setObjectName(QStringLiteral("uncountedLine"));
     uncounted->setWordWrap(true);
     footer->addWidget(uncounted);

@@ -64,9 +64,9 @@ void TableSession::SetTablePort(std::uint16_t port) {
 }
 
 void TableSession::Open(std::int32_t mode) {
-    // Not while a computer colour or the player's own throw or move is under way.
+    // Not while a computer colour or a person's own throw or move is under way.
     if (session_ || game_.HumanBusy ||
-        (game_.ColourToMove != NoColour && game_.ColourToMove != game_.HumanColour)) {
+        (game_.ColourToMove != NoColour && !game_.IsPersonHere(game_.ColourToMove))) {
         return;
     }
     session_ = std::make_unique<TNetwork>(game_, ui_);

@@ -13,6 +13,7 @@
 #include "app/playsettings.h"
 #include "app/resultswindow.h"
 #include "app/rulespage.h"
+#include "app/whoplaysdialog.h"
 #include "app/yesnoquestion.h"
 #include "net/session/tnetwork.h"
 #include "players/levels.h"
@@ -41,6 +42,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <tuple>
 
 namespace pulograd {
@@ -179,7 +181,8 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
         game_.ImageMouseMove(static_cast<int>(point.x()), static_cast<int>(point.y()));
         // Resting on one of the human's pawns selects it, as the keys do.
         if (const SpriteLayer* layer = Image_->LayerAt(point); layer && layer->tag != 0) {
-            game_.HoverPawn(layer->tag);
+            game_.HoverPawn(SpriteBoardView::TagColour(layer->tag),
+                            SpriteBoardView::TagNumber(layer->tag));
         }
     };
 
@@ -291,6 +294,7 @@ void TfrmMain::BuildMenu() {
         }
     };
     item(gameMenu, "miHouseRules", "Правила на играта...", [this] { miHouseRulesClick(); });
+    item(gameMenu, "miWhoPlays", "Кой играе...", [this] { miWhoPlaysClick(); });
 
     QMenu* helper = bar->addMenu(QStringLiteral("&Помагач"));
     // The item's own toggle is undone at once: the check mark follows the game's pause, which
@@ -352,11 +356,14 @@ void TfrmMain::BuildMenu() {
                                    game_.SetComputerLevel(chosen);
                                    record_.SetComputerLevel(chosen);
                                    StoreComputerLevel(chosen);
+                                   StoreLevelForEveryColour(chosen);
                                });
         choice->setCheckable(true);
         choice->setChecked(level == stored);
         levels->addAction(choice);
+        miLevels_[static_cast<std::size_t>(level)] = choice;
     }
+    ApplyWhoPlays(StoredWhoPlays(stored));
 
     QAction* marks = item(wishes, "miColourMarks", "Знаци за цветовете", [this](bool checked) {
         colourMarks_ = checked;
@@ -402,6 +409,41 @@ void TfrmMain::BuildMenu() {
 
 QAction* TfrmMain::MenuItem(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmMain::miWhoPlaysClick() {
+    WhoPlaysDialog dialog(StoredWhoPlays(StoredComputerLevel()), game_.HumanColour, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const WhoPlays choice = dialog.Choice();
+    StoreWhoPlays(choice);
+    ApplyWhoPlays(choice);
+}
+
+void TfrmMain::ApplyWhoPlays(const WhoPlays& choice) {
+    game_.SetPeopleChoice(choice.People());
+    std::optional<ComputerLevel> easiest;
+    bool oneLevel = true;
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        const WhoPlays::Seat& seat = choice.seats[static_cast<std::size_t>(colour)];
+        game_.SetPersonName(colour, seat.name.toStdString());
+        game_.SetComputerLevel(colour, seat.level);
+        if (!seat.person) {
+            oneLevel = oneLevel && (!easiest || *easiest == seat.level);
+            easiest = std::min(easiest.value_or(seat.level), seat.level);
+        }
+    }
+    if (!easiest) {
+        return;
+    }
+    // The record counts a game under the easiest level the computer plays in it; the menu's
+    // mark stays on one level only while every computer colour plays at it.
+    record_.SetComputerLevel(*easiest);
+    if (oneLevel && *easiest != StoredComputerLevel()) {
+        miLevels_[static_cast<std::size_t>(*easiest)]->setChecked(true);
+        StoreComputerLevel(*easiest);
+    }
 }
 
 void TfrmMain::miHouseRulesClick() {
@@ -612,7 +654,8 @@ void TfrmMain::SetPace(Pace pace) {
 
 void TfrmMain::PawnMouseDown(SpriteLayer& sprite, QPointF point) {
     sprite.pixelHitTest = true;
-    game_.PawnMouseDown(sprite.tag, SpriteView::Hits(sprite, point));
+    game_.PawnMouseDown(SpriteBoardView::TagColour(sprite.tag),
+                        SpriteBoardView::TagNumber(sprite.tag), SpriteView::Hits(sprite, point));
 }
 
 std::string TfrmMain::ChooseFile(bool save) {
@@ -646,7 +689,16 @@ void TfrmMain::ShowGameOver(bool win) {
     if (game_.Closing || table_.Session()) {
         return;
     }
-    PlacesWindow places(FinishingOrder(game_.tools, game_.HumanColour), this);
+    std::vector<FinishingPlace> order =
+        FinishingOrder(game_.tools, game_.HumanColour, game_.People);
+    if (game_.People != 0) {
+        for (FinishingPlace& each : order) {
+            if (each.human) {
+                each.name = QString::fromStdString(game_.PersonName(each.colour));
+            }
+        }
+    }
+    PlacesWindow places(order, this);
     places.exec();
     const bool newGame = places.NewGameChosen();
     // The game's own calls are still returning from the last move: what follows waits for them.
@@ -684,7 +736,7 @@ bool TfrmMain::OwnGameOver() const {
 
 bool TfrmMain::OwnGameWouldBeLost() const {
     return !table_.Session() && !game_.GameOver && !game_.HumanBusy &&
-           IsColour(game_.HumanColour) && game_.ColourToMove == game_.HumanColour;
+           IsColour(game_.HumanColour) && game_.IsPersonHere(game_.ColourToMove);
 }
 
 bool TfrmMain::MayLeaveGame(const QString& question) {

@@ -3,6 +3,7 @@
 #include "app/gamefiles.h"
 #include "app/recordkeeper.h"
 #include "app/tablesession.h"
+#include "app/whoplayssetting.h"
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "game/gamewindow.h"
@@ -94,6 +95,10 @@ class TfrmMain : public QMainWindow, public GameWindow {
     void BuildMenu();
     // "Правила на играта...": the house rules of the next games, kept in the settings.
     void miHouseRulesClick();
+    // "Кой играе...": who plays each colour from the next game on, kept in the settings.
+    void miWhoPlaysClick();
+    // The people, their names and the computer's levels go to the game.
+    void ApplyWhoPlays(const WhoPlays& choice);
     // A key the game takes: the colour pick, the throw and the move; whether it was taken.
     bool GameKey(const QKeyEvent& key);
     void SetPace(Pace pace);
@@ -152,6 +157,7 @@ class TfrmMain : public QMainWindow, public GameWindow {
     QMenu* miPlayers_ = nullptr;
     // The player counts' items, two to four.
     std::array<QAction*, 3> miCounts_{};
+    std::array<QAction*, ComputerLevelCount> miLevels_{};
     QMenu* miNetwork_ = nullptr;
     QAction* miPause_ = nullptr;
     // Made the first time the player asks for them.

@@ -98,7 +98,7 @@ bool Game::TumbleFrames(DieTumble& tumble, PlayerColour colour, std::int32_t set
 }
 
 void Game::ContinueAfterThrow(bool afterTumble) {
-    if (!afterTumble && ColourToMove == HumanColour) {
+    if (!afterTumble && IsPersonHere(ColourToMove)) {
         // A restored throw: a restore during a game, and an undo, have emptied the record, and
         // the boss key must find this throw in it, with the move still due or during the
         // computers' turns.

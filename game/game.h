@@ -11,6 +11,7 @@
 #include "game/networkposition.h"
 #include "game/networktable.h"
 #include "game/pawnchooser.h"
+#include "game/people.h"
 #include "game/random.h"
 #include "game/reminder.h"
 #include "game/seatholder.h"
@@ -29,9 +30,14 @@ namespace pulograd {
 // Status texts of the line over the board.
 namespace status {
 inline constexpr std::string_view PickColour = "Избери си цвят!";
+// A press on a computer's corner when several people play.
+inline constexpr std::string_view PickPersonsColour = "Избери цвета на човек!";
 inline constexpr std::string_view Throw = "Хвърляй!";
 inline constexpr std::string_view Move = "Мести!";
 inline constexpr std::string_view Pause = "Пауза!";
+// The prompts after a person's name, when several people play at this computer.
+inline constexpr std::string_view ThrowNamed = "хвърляй!";
+inline constexpr std::string_view MoveNamed = "мести!";
 } // namespace status
 
 inline constexpr std::string_view UnreadableFileMessage = "Не мога да разбера какъв е този файл!";
@@ -66,6 +72,15 @@ class Game : public TableGame {
     // The house rules the next game on this computer starts with; a running game keeps its own.
     void SetHouseRules(HouseRules rules) { chosenRules_ = rules; }
     HouseRules ChosenHouseRules() const override { return chosenRules_; }
+    // The colours people at this computer hold in the games started from now on. With fewer than
+    // two, the one person takes the colour picked on the board, as ever; with two or more, a game
+    // starts on one of their corners, and the colour picked is the first person's.
+    void SetPeopleChoice(PeopleColours people) { chosenPeople_ = people & AllColourBits; }
+    PeopleColours PeopleChoice() const { return chosenPeople_; }
+    // The name the status line calls the person on the colour by in a game of several people;
+    // the colour's own name until one is set, and when it is set empty.
+    void SetPersonName(PlayerColour colour, std::string name);
+    std::string PersonName(PlayerColour colour) const;
 
     // The tables.
     Tools tools;
@@ -77,7 +92,11 @@ class Game : public TableGame {
     // The turn state.
     PlayerColour ColourToMove = NoColour;
     std::int32_t TurnPhase = -1; // -1 nothing to do, 0 throw, 1 move a pawn
+    // The first person's colour, for which the board is turned.
     PlayerColour HumanColour = NoColour;
+    // The people of the game on this computer: 0 when one person plays HumanColour, else every
+    // person's colour, HumanColour among them.
+    PeopleColours People = 0;
     std::int32_t PlayerCount = 4;
     std::int32_t BoardRotation = 0;
     std::int32_t DieValue = 0;
@@ -128,9 +147,16 @@ class Game : public TableGame {
     std::int32_t FirstFreeHomeSlot() const;
     // Moves pawn `number` of ColourToMove, for which CanMove holds, and hands the turn on.
     void ExecuteMove(std::int32_t number);
-    // Who picks the colour's pawn. The person here holds HumanColour; at a table the colours
-    // other users hold are picked at their seats; the computer picks every other colour.
+    // Who picks the colour's pawn. The people here hold HumanColour and, in a game of several,
+    // the colours of People; at a table the colours other users hold are picked at their seats;
+    // the computer picks every other colour.
     SeatHolder WhoPicks(PlayerColour colour) const;
+    // Whether the colour is a person's here in the game on this computer (HumanColour is, also
+    // before a game).
+    bool IsPersonHere(PlayerColour colour) const;
+    // The colour whose pawns the input here moves: the person's whose turn it is, otherwise the
+    // first person's.
+    PlayerColour InputColour() const;
     // Whether pawn `number` of the colour to move may be picked now: the game runs, the colour's
     // move is due and the pawn can move with the die.
     bool MayPick(std::int32_t number) const override;
@@ -150,6 +176,10 @@ class Game : public TableGame {
     void ImageClick();
     void SpacePressed();
     void PawnMouseDown(std::int32_t number, bool hit);
+    // A press on, or the pointer resting on, a pawn of the colour: only the pawns of the person
+    // whose input counts now take it.
+    void PawnMouseDown(PlayerColour colour, std::int32_t number, bool hit);
+    void HoverPawn(PlayerColour colour, std::int32_t number);
 
     // The keyboard and the pointer, here and at the local seat of a table. Before a colour is
     // picked, the pointer or the arrows light a corner (a column or row at a time), and Space or
@@ -270,6 +300,9 @@ class Game : public TableGame {
     void CreatePawnSprites();
     // Puts and draws the pawns the house rules start outside the yard.
     void PlaceStartingPawns();
+    // What the status line asks of the person whose turn it is in the phase: by name when several
+    // people play.
+    std::string PromptFor(std::int32_t phase) const;
     // Writes the status line, or "Пауза!" while paused.
     void SetStatus(std::string_view text);
     std::string KeepAndEmptyStatus();
@@ -290,6 +323,11 @@ class Game : public TableGame {
     void ArriveHome(PawnRecord& pawn);
     // Sends the pawns the mover may hit on the square to their yards; whether there were any.
     bool CaptureOn(std::int32_t square);
+    // The colour the round never passes over: the one person's, who never finishes before the
+    // game's end; none when several play, each passed over once finished.
+    PlayerColour NeverPassed() const;
+    // Whether a person here has the first place: the one person, or any of several.
+    bool PersonWon() const;
     // Whether the places given decide the game for the colours people hold.
     bool Decided() const;
     void EndGame(bool won);
@@ -312,6 +350,8 @@ class Game : public TableGame {
     std::array<const PawnChooser*, 5> players_{};
     std::string pausedStatusText_;
     HouseRules chosenRules_;
+    PeopleColours chosenPeople_ = 0;
+    std::array<std::string, 5> personNames_;
     // The die a restore in progress goes on with, taken up when the game is set up.
     const KeptDice* diceToResume_ = nullptr;
     Reminder reminder_;

@@ -111,6 +111,44 @@ void GameSnapshot::SetPawn(std::size_t index, const PawnRecord& pawn) {
     WriteInt32(at + 16, pawn.number);
 }
 
+PlayerColour GameSnapshot::PersonToMove() const {
+    return People() == 0 ? HumanColour() : ((bytes[PeopleOffset] >> 4) & 3) + 1;
+}
+
+void GameSnapshot::SetPeople(PeopleColours people, PlayerColour toMove) {
+    const auto moverBits = static_cast<std::uint8_t>(IsColour(toMove) ? (toMove - 1) << 4 : 0);
+    bytes[PeopleOffset] = (people & AllColourBits) == 0
+                              ? 0
+                              : static_cast<std::uint8_t>((people & AllColourBits) | moverBits);
+}
+
+namespace {
+
+// The people's byte of a record whose other fields hold: 0, or at least two people who all play,
+// the human colour's among them, the colour to move one of them and still playing.
+bool PeopleFit(const GameSnapshot& record) {
+    const std::uint8_t flags = record.bytes[GameSnapshot::PeopleOffset];
+    if (flags == 0) {
+        return true;
+    }
+    const PeopleColours people = record.People();
+    const PlayerColour toMove = record.PersonToMove();
+    if ((flags & 0xC0) != 0 || PeopleCount(people) < 2 ||
+        !HoldsColour(people, record.HumanColour()) || !HoldsColour(people, toMove) ||
+        record.ColourStatus(toMove) != 0) {
+        return false;
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        if (HoldsColour(people, colour) &&
+            !PlaysInGame(colour, record.HumanColour(), record.PlayerCount())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool IsValidSnapshot(const GameSnapshot& record) {
     // The stored length byte and that many characters must match, which they only can when the
     // length is 72.
@@ -151,7 +189,7 @@ bool IsValidSnapshot(const GameSnapshot& record) {
             return false;
         }
     }
-    return true;
+    return PeopleFit(record);
 }
 
 bool ReadSnapshot(std::span<const std::uint8_t> data, GameSnapshot& record) {

@@ -2,6 +2,7 @@
 
 #include "game/houserules.h"
 #include "game/pawn.h"
+#include "game/people.h"
 
 #include <array>
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 namespace pulograd {
 
-// The fixed 448-byte record of a whole position at the human's turn: a saved-game file, the
+// The fixed 448-byte record of a whole position at a person's turn: a saved-game file, the
 // autosave file and the undo copy. Integers are little-endian; the offsets are the format, gaps
 // included, so every field is read and written at its offset.
 class GameSnapshot {
@@ -31,6 +32,10 @@ class GameSnapshot {
     static constexpr std::size_t PawnRecordSize = 20;
     static constexpr std::size_t ColourStatusOffset = 424;
     static constexpr std::size_t PhaseOffset = 440;
+    // The byte after the phase, in what was padding: 0 in a game of one person (which every older
+    // file holds), else the people's colours (PeopleColours) in its low four bits and the colour
+    // whose turn the record holds, less one, in the next two.
+    static constexpr std::size_t PeopleOffset = 441;
 
     std::array<std::uint8_t, Size> bytes{};
 
@@ -43,6 +48,10 @@ class GameSnapshot {
     std::int32_t DieFace() const { return ReadInt32(DieFaceOffset); }
     std::int32_t DieOwner() const { return ReadInt32(DieOwnerOffset); }
     std::uint8_t Phase() const { return bytes[PhaseOffset]; }
+    // The people's colours, 0 for one person on HumanColour().
+    PeopleColours People() const { return bytes[PeopleOffset] & AllColourBits; }
+    // The person whose turn the record holds: the one person's in a game of one.
+    PlayerColour PersonToMove() const;
     // The house rules, classic when the bits name no valid set (which a checked record never has).
     HouseRules Rules() const {
         return HouseRules::FromBits(bytes[RulesOffset]).value_or(HouseRules{});
@@ -62,6 +71,8 @@ class GameSnapshot {
     void SetDieFace(std::int32_t value) { WriteInt32(DieFaceOffset, value); }
     void SetDieOwner(std::int32_t value) { WriteInt32(DieOwnerOffset, value); }
     void SetPhase(std::uint8_t phase) { bytes[PhaseOffset] = phase; }
+    // People of 0 (one person) leave the byte 0, whoever moves.
+    void SetPeople(PeopleColours people, PlayerColour toMove);
     void SetRules(HouseRules rules) { bytes[RulesOffset] = rules.Bits(); }
     void SetSixesInRow(std::int32_t sixes) {
         bytes[SixesInRowOffset] = static_cast<std::uint8_t>(sixes);
@@ -85,7 +96,9 @@ std::span<const std::uint8_t> SnapshotSignature();
 // Whether a record read from outside may be applied: the signature, a player count of 2-4 and a
 // human colour of 1-4, no value that could send a look-up outside its table (every pawn in its
 // own slot, squares within their state's range, die face 0-6, die owner 0-4, standings -1 to 3,
-// only known house-rule bits and at most three sixes in a row),
+// only known house-rule bits and at most three sixes in a row, no flag bits of people beyond
+// their colours and the colour to move, which must be one of at least two people who all play,
+// the human colour among them, and must still be playing),
 // and nothing that would leave a game that cannot go on (a throw without a die, standings of -1
 // on other colours than those the player count leaves out).
 bool IsValidSnapshot(const GameSnapshot& record);

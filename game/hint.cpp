@@ -5,7 +5,7 @@ namespace pulograd {
 void Game::miHintClick() {
     const bool localMove = ColourToMove == NetworkColour
                                ? LocalSeatMustMove()
-                               : IsColour(HumanColour) && ColourToMove == HumanColour &&
+                               : IsColour(HumanColour) && IsPersonHere(ColourToMove) &&
                                      TurnPhase == 1 && DieValue != 0 && !Paused && !GameOver &&
                                      !HumanBusy;
     if (!localMove) {
@@ -13,17 +13,17 @@ void Game::miHintClick() {
     }
     std::int32_t movable = 0;
     for (std::int32_t number = 1; number <= 4; ++number) {
-        movable += CanMove(tools.Pawn(HumanColour, number)) ? 1 : 0;
+        movable += CanMove(tools.Pawn(InputColour(), number)) ? 1 : 0;
     }
     // One pawn to move, or four alike in the yard, leave nothing to choose.
     if (movable < 2 || PawnForSpace() != 0) {
         return;
     }
     const std::int32_t number =
-        computers_[static_cast<std::size_t>(ComputerLevel::Strong)]->ChoosePawn(tools, HumanColour,
-                                                                                DieValue);
+        computers_[static_cast<std::size_t>(ComputerLevel::Strong)]->ChoosePawn(
+            tools, InputColour(), DieValue);
     if (number >= 1 && number <= 4) {
-        view_.ShowHint(tools.Pawn(HumanColour, number));
+        view_.ShowHint(tools.Pawn(InputColour(), number));
     }
 }
 

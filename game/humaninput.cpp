@@ -33,7 +33,7 @@ constexpr PlayerColour ColourAt(Corner corner) {
 } // namespace
 
 void Game::ImageClick() {
-    if (ColourToMove != HumanColour) {
+    if (!IsPersonHere(ColourToMove)) {
         return;
     }
     if (Paused) {
@@ -73,6 +73,13 @@ void Game::PickColour(PlayerColour colour) {
     if (ColourToMove != NoColour || Paused || !IsColour(colour)) {
         return;
     }
+    // With several people chosen, a game starts on one of their corners only.
+    const bool severalPeople = PeopleCount(chosenPeople_) >= 2;
+    if (severalPeople && !HoldsColour(chosenPeople_, colour)) {
+        SetStatus(status::PickPersonsColour);
+        return;
+    }
+    People = severalPeople ? chosenPeople_ : 0;
     HumanColour = colour;
     highlighted_ = NoColour;
     window_.SetColourLabelVisible(false);
@@ -85,7 +92,7 @@ std::int32_t Game::PawnForSpace() const {
     std::int32_t movable = 0;
     std::int32_t onlyMovable = 0;
     for (std::int32_t number = 1; number <= 4; ++number) {
-        const PawnRecord& pawn = tools.Pawn(HumanColour, number);
+        const PawnRecord& pawn = tools.Pawn(InputColour(), number);
         inYard += pawn.state == Yard;
         if (CanMove(pawn)) {
             ++movable;
@@ -108,7 +115,7 @@ void Game::SpacePressed() {
         NetworkSpacePressed();
         return;
     }
-    if (!IsColour(ColourToMove) || ColourToMove != HumanColour || HumanBusy) {
+    if (!IsColour(ColourToMove) || !IsPersonHere(ColourToMove) || HumanBusy) {
         return;
     }
     if (TurnPhase == 0) {
@@ -158,13 +165,13 @@ bool Game::HumanMoveDue() const {
     if (ColourToMove == NetworkColour) {
         return LocalSeatMustMove();
     }
-    return ColourToMove == HumanColour && TurnPhase == 1 && DieValue != 0;
+    return IsColour(ColourToMove) && IsPersonHere(ColourToMove) && TurnPhase == 1 && DieValue != 0;
 }
 
 std::array<bool, 5> Game::MovablePawns() const {
     std::array<bool, 5> movable{};
     for (std::int32_t number = 1; number <= 4; ++number) {
-        movable[static_cast<std::size_t>(number)] = CanMove(tools.Pawn(HumanColour, number));
+        movable[static_cast<std::size_t>(number)] = CanMove(tools.Pawn(InputColour(), number));
     }
     return movable;
 }
@@ -172,10 +179,11 @@ std::array<bool, 5> Game::MovablePawns() const {
 void Game::RefreshMoveMarks() {
     MoveMarks marks;
     if (HumanMoveDue()) {
-        marks.colour = HumanColour;
+        const PlayerColour colour = InputColour();
+        marks.colour = colour;
         marks.movable = MovablePawns();
         for (std::int32_t number = 1; number <= 4; ++number) {
-            marks.pawns[static_cast<std::size_t>(number)] = tools.Pawn(HumanColour, number);
+            marks.pawns[static_cast<std::size_t>(number)] = tools.Pawn(colour, number);
         }
         const bool selectionMovable =
             selected_ >= 1 && selected_ <= 4 && marks.movable[static_cast<std::size_t>(selected_)];
@@ -189,8 +197,7 @@ void Game::RefreshMoveMarks() {
         }
         marks.selected = selected_;
         if (selected_ != 0) {
-            const PawnRecord landing =
-                LandingOf(tools, tools.Pawn(HumanColour, selected_), DieValue);
+            const PawnRecord landing = LandingOf(tools, tools.Pawn(colour, selected_), DieValue);
             marks.landing = landing;
             marks.landingCaptures = LandingHits(tools, landing);
         }
@@ -222,16 +229,16 @@ void Game::ForgetMarks() {
 
 void Game::PawnMouseDown(std::int32_t number, bool hit) {
     const bool refused = hit && HumanMoveDue() && !Paused && !HumanBusy && number >= 1 &&
-                         number <= 4 && !CanMove(tools.Pawn(HumanColour, number));
+                         number <= 4 && !CanMove(tools.Pawn(InputColour(), number));
     if (refused) {
-        view_.ShowRefusedPress(tools.Pawn(HumanColour, number));
+        view_.ShowRefusedPress(tools.Pawn(InputColour(), number));
         return;
     }
     if (ColourToMove == NetworkColour) {
         NetworkPawnPress(number, hit);
         return;
     }
-    if (Paused || GameOver || HumanBusy || ColourToMove != HumanColour || TurnPhase != 1 ||
+    if (Paused || GameOver || HumanBusy || !IsPersonHere(ColourToMove) || TurnPhase != 1 ||
         DieValue == 0) {
         return;
     }
@@ -240,6 +247,18 @@ void Game::PawnMouseDown(std::int32_t number, bool hit) {
         PickPawn(number);
     }
     HumanBusy = false;
+}
+
+void Game::PawnMouseDown(PlayerColour colour, std::int32_t number, bool hit) {
+    if (colour == InputColour()) {
+        PawnMouseDown(number, hit);
+    }
+}
+
+void Game::HoverPawn(PlayerColour colour, std::int32_t number) {
+    if (colour == InputColour()) {
+        HoverPawn(number);
+    }
 }
 
 } // namespace pulograd

@@ -251,16 +251,28 @@ void Game::CheckFinished() {
     tools.Status(colour) = place;
     observers_.PlaceGiven(colour, place);
     const bool decided = Decided();
-    const bool won = IsColour(HumanColour) && tools.Status(HumanColour) == 1;
-    // The game on one computer ends on the player's first place without showing the number; a
-    // table shows every place on every seat.
-    if (ColourToMove == NetworkColour || !decided || !won) {
+    const bool won = PersonWon();
+    // The game of one person ends on the player's first place without showing the number; a
+    // game of several people and a table show every place.
+    if (ColourToMove == NetworkColour || People != 0 || !decided || !won) {
         view_.ShowPlaceNumber(colour, place);
         window_.ProcessEventsFor(pace_.placeNumberWait);
     }
     if (decided) {
         EndGame(won);
     }
+}
+
+bool Game::PersonWon() const {
+    if (People == 0) {
+        return IsColour(HumanColour) && tools.Status(HumanColour) == 1;
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        if (HoldsColour(People, colour) && tools.Status(colour) == 1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Game::Decided() const {

@@ -9,6 +9,8 @@ namespace pulograd {
 
 void Game::JoinTable(NetworkTable& table) {
     ResetGame(false);
+    // At a table this computer holds one seat.
+    People = 0;
     GiveTurn(NetworkColour);
     SetNetworkTable(&table);
 }

@@ -12,6 +12,7 @@ void Game::BuildSnapshot(GameSnapshot& target, std::uint8_t phase) const {
     target.SetDieFace(DieFace);
     target.SetDieOwner(DieOwner);
     target.SetPhase(phase);
+    target.SetPeople(People, ColourToMove);
     target.SetRules(tools.Rules);
     target.SetSixesInRow(SixesInRow);
     for (std::size_t index = 0; index < tools.Pawns.size(); ++index) {
@@ -33,18 +34,19 @@ void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
     window_.CheckPlayerCount(PlayerCount);
     window_.SetColourLabelVisible(false);
 
-    // A running game on the human's turn, or a finished one, is reset, also when the record's
-    // human plays another colour: the board then turns for that colour and its pawns take the
-    // presses.
+    // A running game on a person's turn, or a finished one, is reset, also when the record's
+    // people play other colours: the board then turns for the first person's colour and the
+    // people's pawns take the presses.
     const bool resetRuns =
-        ColourToMove != NoColour && (ColourToMove == HumanColour || GameOver) && !HumanBusy;
+        ColourToMove != NoColour && (IsPersonHere(ColourToMove) || GameOver) && !HumanBusy;
     HumanColour = copy.HumanColour();
     if (resetRuns) {
         ResetGame(false);
     }
+    People = copy.People();
     // A game set up afresh takes the die up at once; one already on the board just below.
     diceToResume_ = dice;
-    GiveTurn(HumanColour);
+    GiveTurn(copy.PersonToMove());
     if (diceToResume_) {
         ResumeDice(*std::exchange(diceToResume_, nullptr));
     }
@@ -85,16 +87,16 @@ void Game::ApplySnapshot(const GameSnapshot& record, const KeptDice* dice) {
 }
 
 bool Game::SaveApplies() const {
-    return !GameOver && ColourToMove != NoColour && ColourToMove == HumanColour &&
+    return !GameOver && ColourToMove != NoColour && IsPersonHere(ColourToMove) &&
            !CurrentSnapshot.Empty();
 }
 
 bool Game::LoadApplies() const {
-    return (ColourToMove == NoColour || ColourToMove == HumanColour || GameOver) && !HumanBusy;
+    return (ColourToMove == NoColour || IsPersonHere(ColourToMove) || GameOver) && !HumanBusy;
 }
 
 bool Game::UndoApplies() const {
-    return !GameOver && ColourToMove == HumanColour && !UndoSnapshot.Empty() && !HumanBusy;
+    return !GameOver && IsPersonHere(ColourToMove) && !UndoSnapshot.Empty() && !HumanBusy;
 }
 
 void Game::Load(const GameSnapshot& record, const KeptDice* dice) {

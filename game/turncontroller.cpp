@@ -31,13 +31,27 @@ void Game::SetComputerLevel(PlayerColour colour, ComputerLevel level) {
 }
 
 SeatHolder Game::WhoPicks(PlayerColour colour) const {
-    if (IsColour(colour) && colour == HumanColour) {
+    if (IsColour(colour) && IsPersonHere(colour)) {
         return SeatHolder::PersonHere;
     }
     if (ColourToMove == NetworkColour && network_ && network_->HeldByPerson(colour)) {
         return SeatHolder::PersonAtTable;
     }
     return SeatHolder::Computer;
+}
+
+bool Game::IsPersonHere(PlayerColour colour) const {
+    return colour == HumanColour || (ColourToMove != NetworkColour && HoldsColour(People, colour));
+}
+
+PlayerColour Game::InputColour() const {
+    return ColourToMove != NetworkColour && IsColour(ColourToMove) && IsPersonHere(ColourToMove)
+               ? ColourToMove
+               : HumanColour;
+}
+
+PlayerColour Game::NeverPassed() const {
+    return People == 0 ? HumanColour : NoColour;
 }
 
 void Game::SetComputerPlayer(PlayerColour colour, const PawnChooser* player) {
@@ -114,21 +128,21 @@ void Game::GiveTurn(PlayerColour colour) {
         highlighted_ = NoColour;
         ShowTurn(NoColour);
         SetStatus(status::PickColour);
-    } else if (colour == HumanColour) {
+    } else if (IsPersonHere(colour) && (colour == NeverPassed() || tools.Status(colour) == 0)) {
         ShowTurn(colour);
         if (TurnPhase == 0) {
             BuildSnapshot(CurrentSnapshot, 0);
         }
-        SetStatus(TurnPrompt(TurnPhase));
+        SetStatus(PromptFor(TurnPhase));
         if (!Paused) {
             RestartReminder();
         }
         HumanBusy = false;
     } else if (IsColour(colour)) {
         if (tools.Status(colour) != 0) {
-            // Colours that finished or do not play are passed over; the human's never is, so the
-            // round ends there. Nobody is left to play when the ring comes back to this colour.
-            if (const PlayerColour next = NextPlayingColour(tools, colour, HumanColour);
+            // Colours that finished or do not play are passed over; the one person's never is, so
+            // the round ends there. Nobody is left to play when the ring comes back to this colour.
+            if (const PlayerColour next = NextPlayingColour(tools, colour, NeverPassed());
                 next != colour) {
                 GiveTurn(next);
             }
@@ -161,6 +175,12 @@ void Game::FirstTurnSetUp() {
 void Game::SetUpPlayers() {
     const std::int32_t checked = window_.CheckedPlayerCount();
     PlayerCount = checked == 2 || checked == 3 ? checked : 4;
+    // Several people play however many colours it takes to seat them all.
+    if (const std::int32_t seating = PlayersSeatingPeople(People, HumanColour, PlayerCount);
+        seating != PlayerCount) {
+        PlayerCount = seating;
+        window_.CheckPlayerCount(PlayerCount);
+    }
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         tools.Status(colour) = PlaysInGame(colour, HumanColour, PlayerCount) ? 0 : -1;
     }
@@ -183,7 +203,7 @@ void Game::CreatePawnSprites() {
     for (PlayerColour colour = Red; colour <= Blue; ++colour) {
         for (std::int32_t number = 1; number <= 4; ++number) {
             const SpriteId sprite = view_.CreatePawnSprite(
-                colour, number, tools.Status(colour) == -1, colour == HumanColour);
+                colour, number, tools.Status(colour) == -1, IsPersonHere(colour));
             tools.Pawn(colour, number) = {sprite, Yard, number, colour, number};
             const auto c = static_cast<std::size_t>(colour);
             view_.PlaceSprite(sprite,
@@ -195,13 +215,31 @@ void Game::CreatePawnSprites() {
 void Game::SetPhase(std::int32_t phase) {
     TurnPhase = phase;
     RefreshMoveMarks();
-    if (ColourToMove != HumanColour) {
+    if (!IsPersonHere(ColourToMove)) {
         return;
     }
     if (phase == 0) {
         BuildSnapshot(CurrentSnapshot, 0);
     }
-    SetStatus(TurnPrompt(phase));
+    SetStatus(PromptFor(phase));
+}
+
+void Game::SetPersonName(PlayerColour colour, std::string name) {
+    if (IsColour(colour)) {
+        personNames_[static_cast<std::size_t>(colour)] = std::move(name);
+    }
+}
+
+std::string Game::PersonName(PlayerColour colour) const {
+    if (!IsColour(colour)) {
+        return {};
+    }
+    const std::string& name = personNames_[static_cast<std::size_t>(colour)];
+    return name.empty() ? std::string(ColourName[static_cast<std::size_t>(colour)]) : name;
+}
+
+std::string Game::PromptFor(std::int32_t phase) const {
+    return People == 0 ? TurnPrompt(phase) : PersonPrompt(PersonName(ColourToMove), phase);
 }
 
 void Game::SetStatus(std::string_view text) {
@@ -217,8 +255,8 @@ std::string Game::KeepAndEmptyStatus() {
 
 void Game::ResetGame(bool guarded) {
     // A finished game is reset whichever colour made the last move; a running one only on the
-    // human's turn.
-    if (guarded && (HumanBusy || (!GameOver && ColourToMove != HumanColour))) {
+    // turn of a person.
+    if (guarded && (HumanBusy || (!GameOver && !IsPersonHere(ColourToMove)))) {
         return;
     }
     CurrentSnapshot.Clear();
@@ -257,7 +295,7 @@ void Game::tDelayTimer() {
     window_.ProcessEvents();
     // A pause that began during the human's throw finds the timer restarted by the throw; the
     // reminder must still wait for the pause to end, which restarts it.
-    if (ColourToMove != HumanColour || Paused) {
+    if (!IsPersonHere(ColourToMove) || Paused) {
         return;
     }
     if (reminder_.Due(window_.Now())) {

@@ -21,4 +21,12 @@ std::string TurnPrompt(std::int32_t turnPhase, std::optional<std::int64_t> milli
     return text;
 }
 
+std::string PersonPrompt(std::string_view name, std::int32_t turnPhase) {
+    if (name.empty() || (turnPhase != 0 && turnPhase != 1)) {
+        return TurnPrompt(turnPhase);
+    }
+    return std::string(name) + ", " +
+           std::string(turnPhase == 0 ? status::ThrowNamed : status::MoveNamed);
+}
+
 } // namespace pulograd

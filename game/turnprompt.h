@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pulograd {
 
@@ -15,5 +16,9 @@ inline constexpr std::int64_t CountdownFrom = 10000;
 // of a time for the move is within the countdown), and nothing otherwise.
 std::string TurnPrompt(std::int32_t turnPhase,
                        std::optional<std::int64_t> millisecondsLeft = std::nullopt);
+
+// The same prompt calling one of several people at this computer by name: "Мария, хвърляй!",
+// "Мария, мести!"; the plain prompt without a name.
+std::string PersonPrompt(std::string_view name, std::int32_t turnPhase);
 
 } // namespace pulograd

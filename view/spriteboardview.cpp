@@ -255,7 +255,7 @@ SpriteId SpriteBoardView::CreatePawnSprite(PlayerColour colour, std::int32_t num
     sprite->SetLocation(0, 0, 30, 30);
     sprite->mouseEvents = true;
     if (pressable) {
-        sprite->tag = number;
+        sprite->tag = PawnTag(colour, number);
         sprite->onPress = [this](SpriteLayer& pressed, Qt::MouseButton button, QPointF point) {
             if (onPawnPress) {
                 onPawnPress(pressed, button, point);

@@ -41,9 +41,15 @@ class SpriteBoardView : public BoardView {
     // Sound cues and the game-over window belong to the window that shows the board.
     std::function<void(std::int32_t cue, bool wait)> onCue;
     std::function<void(bool win)> onGameOver;
-    // A press on one of the human's pawns: its sprite (which carries the pawn number as its
-    // tag), the button and the point in board pixels.
+    // A press on one of the people's pawns: its sprite (whose tag says which pawn it is, see
+    // PawnTag), the button and the point in board pixels.
     std::function<void(SpriteLayer& sprite, Qt::MouseButton button, QPointF point)> onPawnPress;
+    // The tag of a pressable pawn's sprite, never 0: the pawn's place in the table plus one.
+    static constexpr std::int32_t PawnTag(PlayerColour colour, std::int32_t number) {
+        return (colour - 1) * 4 + number;
+    }
+    static constexpr PlayerColour TagColour(std::int32_t tag) { return (tag - 1) / 4 + 1; }
+    static constexpr std::int32_t TagNumber(std::int32_t tag) { return (tag - 1) % 4 + 1; }
 
     // The pace of the board turn and the capture slide.
     void SetPace(const AnimationPace& pace) { pace_ = pace; }

@@ -281,6 +281,19 @@ TEST(FinishingOrderTest, ColoursComeInTheOrderTheyFinishedTheDecidedHumanLast) {
     // Four: the third finished and the human is fourth.
     EXPECT_EQ(order({2, 3, 0, 1}, Green),
               (Places{{Blue, 1, false}, {Red, 2, false}, {Yellow, 3, false}, {Green, 4, true}}));
+    // Two people, red and green, both finished: the computers have no place.
+    const auto people = [](std::array<std::int32_t, 4> statuses) {
+        Tools tools;
+        for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+            tools.Status(colour) = statuses[static_cast<std::size_t>(colour - 1)];
+        }
+        return FinishingOrder(tools, Green, ColourBit(Red) | ColourBit(Green));
+    };
+    EXPECT_EQ(people({2, 0, 1, 0}),
+              (Places{{Green, 1, true}, {Red, 2, true}, {Yellow, 0, false}, {Blue, 0, false}}));
+    // Red is left alone: its place is the last.
+    EXPECT_EQ(people({0, 1, 3, 2}),
+              (Places{{Yellow, 1, false}, {Blue, 2, false}, {Green, 3, true}, {Red, 4, true}}));
 }
 
 } // namespace

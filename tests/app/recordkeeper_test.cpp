@@ -129,6 +129,21 @@ TEST_F(RecordKeeperTest, AGameUndoneIntoOrLoadedDoesNotCountButTheNextNewOneDoes
     EXPECT_EQ(keeper.Read().Games(), 1);
 }
 
+TEST_F(RecordKeeperTest, AGameOfSeveralPeopleDoesNotCountButTheNextGameOfOneDoes) {
+    game.SetPeopleChoice(ColourBit(Green) | ColourBit(Red));
+    NewGame(2);
+    ASSERT_NE(game.People, 0);
+    // Red, the other person, has finished first: green's finish ends the game.
+    game.PutStanding(Red, 1);
+    PlayerFinishes();
+    EXPECT_TRUE(keeper.Read().Empty());
+
+    game.SetPeopleChoice(0);
+    NewGame(2);
+    PlayerFinishes();
+    EXPECT_EQ(Table(2, ComputerLevel::Normal).games, 1);
+}
+
 TEST_F(RecordKeeperTest, AGameAbandonedForANewOneIsNotCounted) {
     NewGame(4);
     RigThrows({3});

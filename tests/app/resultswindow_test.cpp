@@ -159,8 +159,10 @@ TEST_F(ResultsWindowTest, AnEmptyRecordShowsAWelcomeAndNothingToClear) {
     EXPECT_FALSE(Find<QPushButton>(results, "clearButton").isEnabled());
     // One line says which games are not counted, whole in its window.
     const QLabel& uncounted = Find<QLabel>(results, "uncountedLine");
-    EXPECT_EQ(uncounted.text(), QStringLiteral("Не се броят игрите на маса и тези, в които си "
-                                               "припомнил запис или си върнал ход назад."));
+    EXPECT_EQ(uncounted.text(),
+              QStringLiteral("Броят се само игрите, в които играеш сам срещу "
+                             "компютъра. Не се броят игрите на маса и тези, в "
+                             "които си припомнил запис или си върнал ход назад."));
     EXPECT_TRUE(uncounted.isVisible());
     // The board still takes the player's commands.
     window.game().ImageMouseDown(false, 100, 400);

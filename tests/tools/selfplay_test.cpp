@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace pulograd {
 namespace {
@@ -24,6 +25,52 @@ TEST(SelfPlayTest, EverySeatAndPlayerCountPlaysWholeGamesWithoutABrokenInvariant
             EXPECT_GT(result.moves, 0);
             EXPECT_GE(result.throws, result.moves);
         }
+    }
+}
+
+// Several people at one computer, each through the human's input handlers: whole games end with
+// no broken invariant, and one person alone plays exactly the game of one human on that colour.
+TEST(SelfPlayTest, SeveralPeoplePlayWholeGamesAndOnePersonPlaysAsTheHuman) {
+    struct Case {
+        std::int32_t players;
+        std::vector<PlayerColour> people;
+    };
+    const Case cases[] = {
+        {2, {2, 4}}, {2, {1, 2}}, {3, {3, 1, 4}}, {4, {4, 3, 2, 1}}, {4, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SelfPlayOptions options{.games = 10, .players = c.players, .seed = 13, .trace = true};
+        options.people = c.people;
+        std::ostringstream out;
+        std::ostringstream errors;
+        const SelfPlayResult result = RunSelfPlay(options, out, errors);
+        SCOPED_TRACE(::testing::Message() << c.players << " players, " << c.people.size()
+                                          << " people, first " << c.people.front());
+        EXPECT_FALSE(result.failed) << errors.str();
+        EXPECT_EQ(result.games, 10);
+        EXPECT_EQ(result.won + result.lost, 10);
+        for (const PlayerColour colour : c.people) {
+            EXPECT_TRUE(result.playing[static_cast<std::size_t>(colour)]) << "colour " << colour;
+            EXPECT_NE(out.str().find("move " + std::to_string(colour) + " "), std::string::npos);
+        }
+    }
+    for (PlayerColour colour = Red; colour <= Blue; ++colour) {
+        std::ostringstream alone;
+        std::ostringstream human;
+        std::ostringstream errors;
+        SelfPlayOptions options{
+            .games = 3, .players = 3, .human = colour, .seed = 5, .trace = true};
+        RunSelfPlay(options, human, errors);
+        options.human = 3;
+        options.people = {colour};
+        RunSelfPlay(options, alone, errors);
+        const std::string header = " human " + std::to_string(colour);
+        std::string expected = human.str();
+        for (std::size_t at = expected.find(header); at != std::string::npos;
+             at = expected.find(header, at)) {
+            expected.replace(at, header.size(), " people " + std::to_string(colour));
+        }
+        EXPECT_EQ(alone.str(), expected) << "colour " << colour;
     }
 }
 

@@ -341,7 +341,8 @@ TEST_F(SpriteBoardViewTest, PressesHitOnlyOpaquePixelsOnceAskedTo) {
     EXPECT_FALSE(SpriteView::Hits(sprite, QPointF(100.5, 100.5)));
     EXPECT_TRUE(SpriteView::Hits(sprite, QPointF(115, 115)));
     EXPECT_FALSE(SpriteView::Hits(sprite, QPointF(131, 115)));
-    EXPECT_EQ(sprite.tag, 1);
+    EXPECT_EQ(SpriteBoardView::TagColour(sprite.tag), Green);
+    EXPECT_EQ(SpriteBoardView::TagNumber(sprite.tag), 1);
     EXPECT_EQ(view.LayerAt(QPointF(115, 115)), &sprite);
 }
 

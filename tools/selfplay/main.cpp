@@ -4,6 +4,7 @@
 #include "tools/headless/numberargument.h"
 #include "tools/selfplay/selfplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iomanip>
@@ -11,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--seed S] [--trace]\n"
+    "usage: pulograd-selfplay [--games N] [--players 2|3|4] [--human 1-4] [--people C,C,...]\n"
+    "                         [--seed S] [--trace]\n"
     "                         [--level C=easy|normal|strong|strong-old]...\n"
     "                         [--rules classic|safe-start,three-sixes,capture-bonus,home-bonus,"
     "walls,quick]\n";
@@ -46,6 +49,26 @@ bool ParseLevel(std::string_view value, pulograd::SelfPlayOptions& options) {
     return true;
 }
 
+// "C,C,...": one to four different colours 1-4, the first person's first.
+bool ParsePeople(std::string_view value, pulograd::SelfPlayOptions& options) {
+    std::vector<pulograd::PlayerColour> people;
+    while (people.size() < 4) {
+        const std::size_t comma = value.find(',');
+        const std::optional<long long> colour =
+            pulograd::NumberArgument(value.substr(0, comma), 1, 4);
+        if (!colour || std::find(people.begin(), people.end(), *colour) != people.end()) {
+            return false;
+        }
+        people.push_back(static_cast<pulograd::PlayerColour>(*colour));
+        if (comma == std::string_view::npos) {
+            options.people = people;
+            return true;
+        }
+        value.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
 std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
     pulograd::SelfPlayOptions options;
     options.seed =
@@ -69,6 +92,8 @@ std::optional<pulograd::SelfPlayOptions> ParseOptions(int argc, char** argv) {
             options.human = static_cast<std::int32_t>(*number);
         } else if (flag == "--seed" && (number = pulograd::NumberArgument(value, 0, INT64_MAX))) {
             options.seed = static_cast<std::uint64_t>(*number);
+        } else if (flag == "--people" && ParsePeople(value, options)) {
+            continue;
         } else if (flag == "--level" && ParseLevel(value, options)) {
             continue;
         } else if (const std::optional<pulograd::HouseRules> rules =

@@ -35,10 +35,19 @@ class SelfPlayObserver : public GameObserver {
     void StartGame(std::int64_t number) {
         gameNumber_ = number;
         movesInGame_ = 0;
-        if (options_.trace) {
-            out_ << "game " << number << " players " << options_.players << " human "
-                 << options_.human << '\n';
+        if (!options_.trace) {
+            return;
         }
+        out_ << "game " << number << " players " << options_.players;
+        if (options_.people.empty()) {
+            out_ << " human " << options_.human << '\n';
+            return;
+        }
+        out_ << " people";
+        for (std::size_t index = 0; index < options_.people.size(); ++index) {
+            out_ << (index == 0 ? ' ' : ',') << options_.people[index];
+        }
+        out_ << '\n';
     }
 
     void Fail(const std::string& what) {
@@ -145,9 +154,15 @@ class PreviousStrongPlayer : public PawnChooser {
     }
 };
 
-// The human's seat: a click on the board to throw, a press on the pawn its level picks.
-bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& observer) {
-    if (game.ColourToMove != game.HumanColour) {
+// The seat of the person whose turn it is: a click on the board to throw, a press on the pawn its
+// level picks.
+bool PlayHumanTurn(Game& game, const std::array<const PawnChooser*, 5>& people,
+                   SelfPlayObserver& observer) {
+    const PawnChooser* human =
+        IsColour(game.ColourToMove) && game.WhoPicks(game.ColourToMove) == SeatHolder::PersonHere
+            ? people[static_cast<std::size_t>(game.ColourToMove)]
+            : nullptr;
+    if (human == nullptr) {
         observer.Fail("the chain returned while colour " + std::to_string(game.ColourToMove) +
                       " is to move");
         return false;
@@ -157,7 +172,7 @@ bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& obser
         return true;
     }
     if (game.TurnPhase == 1) {
-        const std::int32_t pawn = human.ChoosePawn(game.tools, game.HumanColour, game.DieValue);
+        const std::int32_t pawn = human->ChoosePawn(game.tools, game.ColourToMove, game.DieValue);
         if (pawn == 0) {
             observer.Fail("the human must move but no pawn can");
             return false;
@@ -167,7 +182,7 @@ bool PlayHumanTurn(Game& game, const PawnChooser& human, SelfPlayObserver& obser
                           ", which cannot move");
             return false;
         }
-        game.PawnMouseDown(pawn, true);
+        game.PawnMouseDown(game.ColourToMove, pawn, true);
         return true;
     }
     observer.Fail("the human's turn has nothing to do");
@@ -195,14 +210,21 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
         game.SetComputerLevel(colour, options.levels[seat]);
         game.SetComputerPlayer(colour, options.previousStrong[seat] ? &previousStrong : nullptr);
     }
-    const std::unique_ptr<PawnChooser> level =
-        MakeComputerPlayer(options.levels[static_cast<std::size_t>(options.human)]);
-    const PawnChooser& human = options.previousStrong[static_cast<std::size_t>(options.human)]
-                                   ? static_cast<const PawnChooser&>(previousStrong)
-                                   : *level;
+    const std::vector<PlayerColour> people =
+        options.people.empty() ? std::vector<PlayerColour>{options.human} : options.people;
+    PeopleColours chosen = 0;
+    std::array<std::unique_ptr<PawnChooser>, 5> levels;
+    std::array<const PawnChooser*, 5> choosers{};
+    for (const PlayerColour colour : people) {
+        const auto seat = static_cast<std::size_t>(colour);
+        chosen |= ColourBit(colour);
+        levels[seat] = MakeComputerPlayer(options.levels[seat]);
+        choosers[seat] = options.previousStrong[seat] ? &previousStrong : levels[seat].get();
+    }
+    game.SetPeopleChoice(chosen);
     game.FormShow(options.seed);
 
-    const auto corner = CornerPoints[static_cast<std::size_t>(options.human)];
+    const auto corner = CornerPoints[static_cast<std::size_t>(people.front())];
     for (std::int64_t number = 1; number <= options.games && !result.failed; ++number) {
         if (number > 1) {
             // "Нова игра", as the player chooses it, also after a game lost on a computer's move.
@@ -218,7 +240,7 @@ SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out,
             result.playing[static_cast<std::size_t>(colour)] = game.tools.Status(colour) != -1;
         }
         while (!game.GameOver && !result.failed) {
-            if (!PlayHumanTurn(game, human, observer)) {
+            if (!PlayHumanTurn(game, choosers, observer)) {
                 break;
             }
             if (observer.RanAway()) {

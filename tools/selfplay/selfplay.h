@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/colours.h"
 #include "game/houserules.h"
 #include "players/computerlevel.h"
 
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace pulograd {
 
@@ -23,6 +25,10 @@ struct SelfPlayOptions {
     // Per colour 1-4 (entry 0 unused): played by the strong level as it first played instead of
     // its level, to measure today's strong level against.
     std::array<bool, 5> previousStrong{};
+    // The colours people hold, each played through the human's input handlers with its level's
+    // pick, the first of them the first person, who picks the colour on the board; empty for the
+    // one person on `human`.
+    std::vector<PlayerColour> people{};
 };
 
 struct SelfPlayResult {
@@ -47,9 +53,9 @@ struct ShareInterval {
 };
 ShareInterval FirstPlaceShare(std::int64_t firsts, std::int64_t games);
 
-// Plays whole games through the real turn chain, the human's seat by its input handlers with the
-// pick of its colour's level, checking the table after every move. Trace lines go to `out`, broken
-// invariants to `errors`; the run stops at the first one.
+// Plays whole games through the real turn chain, every person's seat by the human's input
+// handlers with the pick of its colour's level, checking the table after every move. Trace lines go
+// to `out`, broken invariants to `errors`; the run stops at the first one.
 SelfPlayResult RunSelfPlay(const SelfPlayOptions& options, std::ostream& out, std::ostream& errors);
 
 } // namespace pulograd
