@@ -1,3 +1,4 @@
+#include "hostsfile.h"
 #include "loopback.h"
 #include "net/session/hostlookup.h"
 #include "net/session/machineaddresses.h"
@@ -125,6 +126,9 @@ TEST(MachineAddressesTest, TheMachinesOwnAreItsInterfacesAddressesWithoutTheLoop
 
 // Names the machine's own hosts file answers, so no name server is asked.
 TEST(HostLookupTest, AnswersThroughTheEventLoopAndAnAbandonedLookupNeverAnswers) {
+    if (!testing::LocalhostFromHostsFile()) {
+        GTEST_SKIP() << "this machine's hosts file does not answer for localhost first";
+    }
     std::optional<QList<QHostAddress>> abandoned;
     auto first = std::make_unique<HostLookup>(
         QStringLiteral("localhost"), [&](const QList<QHostAddress>& found) { abandoned = found; });

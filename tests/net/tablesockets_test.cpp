@@ -1,3 +1,4 @@
+#include "hostsfile.h"
 #include "loopback.h"
 #include "memorytable.h"
 #include "net/protocol/chatcleaning.h"
@@ -270,8 +271,13 @@ TEST(TableSocketsTest, GuestsSitDownOverIPv4AndIPv6LoopbackAndByTheMachinesOwnNa
     ASSERT_EQ(host.session->NetworkMode(), 1);
     const std::uint16_t port = host.session->ListeningPort();
     std::vector<std::pair<QString, QString>> guests{
-        {QStringLiteral("four"), QStringLiteral("127.0.0.1")},
-        {QStringLiteral("byname"), QStringLiteral("localhost")}};
+        {QStringLiteral("four"), QStringLiteral("127.0.0.1")}};
+    if (testing::LocalhostFromHostsFile()) {
+        guests.emplace_back(QStringLiteral("byname"), QStringLiteral("localhost"));
+    } else {
+        std::cout << "this machine's hosts file does not answer for localhost first: no name is "
+                     "looked up\n";
+    }
     if (HasIPv6Loopback()) {
         guests.emplace_back(QStringLiteral("six"), QStringLiteral("::1"));
     } else {
