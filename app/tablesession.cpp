@@ -1,5 +1,6 @@
 #include "app/tablesession.h"
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "game/turnprompt.h"
 #include "net/session/tnetwork.h"
@@ -70,6 +71,7 @@ void TableSession::Open(std::int32_t mode) {
         return;
     }
     session_ = std::make_unique<TNetwork>(game_, ui_);
+    session_->SetCountdownClock([this] { return window_.Now(); });
     session_->OnEnded = [this] { Ended(); };
     session_->Create(mode, port_);
     if (session_->NetworkMode() != mode) {
@@ -77,6 +79,8 @@ void TableSession::Open(std::int32_t mode) {
         session_.reset();
         return;
     }
+    // Every seat shows whose move the table waits for, and how long it has left.
+    prompt_.start();
     if (OnSessionChanged) {
         OnSessionChanged(true);
     }
@@ -117,32 +121,36 @@ void TableSession::MoveDue() {
     if (!LocalSeatMustMove()) {
         return;
     }
-    dueAt_ = window_.Now();
-    reminder_.Restart(dueAt_);
-    if (!game_.Paused) {
-        window_.SetStatusText(PromptText());
-    }
-    window_.SetStatusVisible(true);
-    prompt_.start();
+    localDue_ = true;
+    reminder_.Restart(window_.Now());
     game_.RefreshMoveMarks();
+    PromptTick();
 }
 
 void TableSession::PromptTick() {
-    // The marks of the local seat's move go once it is no longer due.
-    game_.RefreshMoveMarks();
-    if (!LocalSeatMustMove()) {
-        HidePrompt();
+    if (!session_) {
         return;
+    }
+    if (localDue_ && !LocalSeatMustMove()) {
+        localDue_ = false;
+        // The marks of the local seat's move go once it is no longer due.
+        game_.RefreshMoveMarks();
     }
     // As in the game on one computer, the reminder starts afresh once the pause is over.
     if (game_.Paused) {
-        reminder_.Restart(window_.Now());
+        if (localDue_) {
+            reminder_.Restart(window_.Now());
+        }
+        // "Пауза!" shows even while no move is due, when the status line is otherwise hidden.
+        if (game_.ColourToMove == NetworkColour) {
+            window_.SetStatusVisible(true);
+            statusShown_ = true;
+        }
         return;
     }
-    // While the move runs the prompt has done its work.
-    const std::string text = session_->Busy() ? std::string() : PromptText();
-    if (window_.StatusText() != text) {
-        window_.SetStatusText(text);
+    ShowStatus(TurnText());
+    if (!localDue_) {
+        return;
     }
     if (session_->Busy()) {
         reminder_.PutOff(window_.Now());
@@ -153,13 +161,39 @@ void TableSession::PromptTick() {
     }
 }
 
-std::string TableSession::PromptText() const {
-    // A host that does not tell its time for a move gives no countdown.
-    const std::int64_t seconds = session_ ? session_->MoveSeconds() : 0;
-    const std::optional<std::int64_t> left =
-        seconds > 0 ? std::optional(seconds * 1000 - (window_.Now() - dueAt_)) : std::nullopt;
-    // The host throws for every seat: what is left to the local one is the move.
-    return TurnPrompt(1, left);
+std::string TableSession::TurnText() const {
+    const std::optional<TNetwork::DueMove> due = session_->PersonsDueMove();
+    if (localDue_) {
+        // While the move runs the prompt has done its work. The host throws for every seat:
+        // what is left to the local one is the move.
+        return session_->Busy() ? std::string()
+                                : TurnPrompt(1, due ? due->millisecondsLeft : std::nullopt);
+    }
+    if (!due) {
+        return {};
+    }
+    std::string text = "Чакаме " + due->name.toStdString() + " (" +
+                       std::string(ColourName[static_cast<std::size_t>(due->colour)]) + ")";
+    if (due->millisecondsLeft) {
+        text += ": " + std::to_string((*due->millisecondsLeft + 999) / 1000) + " с";
+    }
+    return text;
+}
+
+void TableSession::ShowStatus(const std::string& text) {
+    if (text.empty()) {
+        if (statusShown_ && game_.ColourToMove == NetworkColour) {
+            window_.SetStatusText({});
+            window_.SetStatusVisible(false);
+        }
+        statusShown_ = false;
+        return;
+    }
+    if (window_.StatusText() != text) {
+        window_.SetStatusText(text);
+    }
+    window_.SetStatusVisible(true);
+    statusShown_ = true;
 }
 
 bool TableSession::LocalSeatMustMove() const {
@@ -167,14 +201,12 @@ bool TableSession::LocalSeatMustMove() const {
 }
 
 void TableSession::HidePrompt() {
-    if (!prompt_.isActive()) {
-        return;
-    }
     prompt_.stop();
-    if (game_.ColourToMove == NetworkColour && !game_.Paused) {
-        window_.SetStatusText({});
-        window_.SetStatusVisible(false);
+    localDue_ = false;
+    if (!game_.Paused) {
+        ShowStatus({});
     }
+    statusShown_ = false;
 }
 
 } // namespace pulograd

@@ -20,9 +20,10 @@ class GameWindow;
 class TNetwork;
 
 // The main window's network table: the two commands that open a table or sit down at one, the
-// session while it lasts, and the local seat's prompt in a network game ("Мести!" and the
-// reminder chime while its colour must move a pawn, with the seconds left in the last ten of the
-// table's time for a move).
+// session while it lasts, and the turn on the status line in a network game: the local seat's
+// prompt ("Мести!" and the reminder chime while its colour must move a pawn, with the seconds
+// left in the last ten of the table's time for a move), or whose move the table waits for with
+// its seconds left.
 class TableSession {
   public:
     TableSession(Game& game, GameWindow& window, BoardView& view, QWidget* mainWindow);
@@ -53,7 +54,10 @@ class TableSession {
     void MoveDue();
     void PromptTick();
     bool LocalSeatMustMove() const;
-    std::string PromptText() const;
+    // The status line's text for the turn: the local seat's prompt, or whom the table waits for
+    // ("Чакаме Мария (Жълт): 23 с"), or nothing.
+    std::string TurnText() const;
+    void ShowStatus(const std::string& text);
     void HidePrompt();
 
     Game& game_;
@@ -65,8 +69,10 @@ class TableSession {
     QTimer release_;
     QTimer prompt_;
     Reminder reminder_;
-    // When the local seat's move became due.
-    std::int64_t dueAt_ = 0;
+    // The local seat's move is due and prompted.
+    bool localDue_ = false;
+    // The status line shows the turn's text.
+    bool statusShown_ = false;
 };
 
 } // namespace pulograd

@@ -277,6 +277,9 @@ class Game : public TableGame {
     // The local seat's colour changed while a network game runs: the board turns to the new
     // colour (an onlooker's stays as it was) and the new colour's pawns take the presses.
     void NetworkSeatChanged() override;
+    // The table's host paused the whole table, or let it go on: the board shows the pause as F12
+    // shows it.
+    void SetTablePause(bool paused) override;
 
   private:
     // The colour whose move runs: ColourToMove, or in a network game the table's GameStatus.

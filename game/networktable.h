@@ -37,6 +37,9 @@ class NetworkTable {
     // The local seat picked one of its pawns, movable with the die, while its colour must move:
     // the host moves it and tells the table, a guest asks the host.
     virtual void RequestMove(std::int32_t number) = 0;
+    // The player asked for the pause (F12, or a click on the paused board): whether the table
+    // took it, its host pausing or resuming the whole table; otherwise the pause is this seat's.
+    virtual bool TakePauseClick() { return false; }
 };
 
 } // namespace pulograd

@@ -54,6 +54,7 @@ class TableGame {
     virtual void PickPawn(std::int32_t number) = 0;
     virtual void NetworkShowPosition(const NetworkPosition& position) = 0;
     virtual void NetworkSeatChanged() = 0;
+    virtual void SetTablePause(bool paused) = 0;
 };
 
 } // namespace pulograd

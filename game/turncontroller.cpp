@@ -313,7 +313,19 @@ void Game::miPauseClick() {
     if (ColourToMove == NoColour) {
         return;
     }
+    if (network_ && network_->TakePauseClick()) {
+        return;
+    }
     Paused = !Paused;
+    window_.SetPauseChecked(Paused);
+    ApplyPause();
+}
+
+void Game::SetTablePause(bool paused) {
+    if (Paused == paused) {
+        return;
+    }
+    Paused = paused;
     window_.SetPauseChecked(Paused);
     ApplyPause();
 }

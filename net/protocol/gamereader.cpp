@@ -116,6 +116,14 @@ GameMessage ReadGameMessage(QByteArrayView message) {
     if (message.startsWith(AsBytes(PositionPrefix))) {
         return ReadPositionMessage(message.sliced(PositionPrefix.size()));
     }
+    if (message.startsWith(AsBytes(PausePrefix))) {
+        const std::optional<std::int32_t> paused = ReadDecimal(message.sliced(PausePrefix.size()));
+        GameMessage result;
+        result.kind = paused && (*paused == 0 || *paused == 1) ? GameMessage::Kind::Pause
+                                                               : GameMessage::Kind::Broken;
+        result.Value = paused.value_or(0);
+        return result;
+    }
     if (message.startsWith(AsBytes(RulesPrefix))) {
         return ReadRules(message.sliced(RulesPrefix.size()), GameMessage::Kind::Rules);
     }

@@ -24,6 +24,7 @@ struct GameMessage {
         Position,       // put Position on the board
         Rules,          // the table plays by Rules
         RulesConfirmed, // a guest plays by Rules
+        Pause,          // Value is 1 while the host holds the whole table paused, 0 once it goes on
     };
 
     Kind kind = Kind::Dropped;
@@ -43,8 +44,8 @@ struct GameMessage {
 // "PLAYERSTATUS+", "ZAR+", "MOVE+" (two numbers parted by "+", and a third, a throw number, that a
 // request may add), "THROW+" (a throw number within its bounds), "SEATKEY+" (a seat key, see
 // IsSeatKey), "POSITION+" (a position within its bounds, see ReadPosition), "RULES+" and "RULESOK+"
-// (the bits of a valid set of house rules). A chat's name (cut to 20 bytes) is what comes before
-// the next "+", empty when there is none; the numbers must be decimal integers.
+// (the bits of a valid set of house rules), "PAUSE+" (0 or 1). A chat's name (cut to 20 bytes) is
+// what comes before the next "+", empty when there is none; the numbers must be decimal integers.
 GameMessage ReadGameMessage(QByteArrayView message);
 
 } // namespace pulograd

@@ -109,6 +109,10 @@ QByteArray WriteRules(HouseRules rules) {
     return Bytes(RulesPrefix) + QByteArray::number(rules.Bits()) + MessageEnd;
 }
 
+QByteArray WritePause(bool paused) {
+    return Bytes(PausePrefix) + (paused ? "1" : "0") + MessageEnd;
+}
+
 QByteArray WriteRulesConfirmed(HouseRules rules) {
     return Bytes(RulesConfirmedPrefix) + QByteArray::number(rules.Bits()) + MessageEnd;
 }

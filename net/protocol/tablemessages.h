@@ -36,6 +36,9 @@ inline constexpr std::string_view RulesConfirmedPrefix = "RULESOK+";
 // What the host sends every guest at least every ten seconds, so that a link that died is
 // noticed by its unacknowledged data; it carries nothing and every guest drops it.
 inline constexpr std::string_view AliveMessage = "ALIVE;";
+// The host paused the whole table (1) or let it go on (0): every seat's board shows the pause
+// meanwhile, and no throw and no clock runs.
+inline constexpr std::string_view PausePrefix = "PAUSE+";
 inline constexpr char FieldSeparator = '+';
 inline constexpr char MessageEnd = ';';
 
@@ -78,6 +81,8 @@ QByteArray WriteMove(PlayerColour colour, std::int32_t pawn);
 // "RULES+", the house rules' bits, ";": the rules the table's next game, or the game on it, is
 // played by, told by the host.
 QByteArray WriteRules(HouseRules rules);
+// "PAUSE+", 1 while the table is paused or 0 once it goes on, ";".
+QByteArray WritePause(bool paused);
 // "RULESOK+", the same bits, ";": a guest's answer that it plays by the rules told.
 QByteArray WriteRulesConfirmed(HouseRules rules);
 

@@ -19,6 +19,10 @@ void MoveDeadline::Start(PlayerColour colour) {
     colour_ = colour;
     expired_ = false;
     since_.start();
+    if (held_) {
+        left_ = seconds_ * 1000;
+        return;
+    }
     timer_.start(seconds_ * 1000);
 }
 
@@ -26,6 +30,27 @@ void MoveDeadline::Stop() {
     timer_.stop();
     expired_ = false;
     colour_ = NoColour;
+    left_ = -1;
+}
+
+void MoveDeadline::Hold() {
+    if (held_) {
+        return;
+    }
+    held_ = true;
+    left_ = timer_.isActive() ? std::max(timer_.remainingTime(), 0) : -1;
+    timer_.stop();
+}
+
+void MoveDeadline::Resume() {
+    if (!held_) {
+        return;
+    }
+    held_ = false;
+    if (left_ >= 0 && IsColour(colour_) && !expired_) {
+        timer_.start(left_);
+    }
+    left_ = -1;
 }
 
 void MoveDeadline::RunOut() {

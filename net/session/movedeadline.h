@@ -31,8 +31,13 @@ class MoveDeadline {
     void SetSeconds(std::int32_t seconds);
     std::int32_t Seconds() const { return seconds_; }
 
+    // Starts the whole time for `colour`'s move; while held it begins to run at the resume.
     void Start(PlayerColour colour);
     void Stop();
+    // The table is paused: the time left stays as it is until Resume.
+    void Hold();
+    void Resume();
+    bool Held() const { return held_; }
     // Runs the time out at once when it runs, as its timer would: for tools that drive a table
     // without waiting for it.
     void RunOut();
@@ -55,6 +60,9 @@ class MoveDeadline {
     std::int32_t seconds_ = DefaultSeconds;
     PlayerColour colour_ = NoColour;
     bool expired_ = false;
+    bool held_ = false;
+    // While held: the milliseconds left of a move's time, or -1 when no time runs.
+    int left_ = -1;
     std::array<std::int32_t, 4> misses_{};
 };
 

@@ -139,7 +139,7 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.SetPlayerStatus(message.Value);
         return true;
     case GameMessage::Kind::Zar:
-        s.AddLine(message.Line);
+        s.AddPlayLine(message.Line);
         dice_.Thrown(s.gameStatus_, message.Value);
         s.game_.NetworkThrow(message.Value);
         return true;
@@ -169,6 +169,9 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         link_->Send(WriteRulesConfirmed(message.Rules));
         return true;
     case GameMessage::Kind::RulesConfirmed:
+        return true;
+    case GameMessage::Kind::Pause:
+        s.ShowTablePause(message.Value == 1);
         return true;
     case GameMessage::Kind::Position:
         s.game_.NetworkShowPosition(message.Position);

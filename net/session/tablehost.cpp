@@ -19,6 +19,8 @@ const QString NoTableText =
     QString::fromUtf8("Не е възможно създаването на маса. Провери си настройките на мрежата!");
 const QString NewGameQuestion =
     QString::fromUtf8("Сигурен ли си, че желаеш да започнеш нова игра?");
+const QString PausedText = QString::fromUtf8("Домакинът спря играта за малко.");
+const QString GoesOnText = QString::fromUtf8("Играта продължава.");
 const QString NoRulesConfirmationText =
     QString::fromUtf8(" не потвърди правилата на масата: играта е по класическите правила.");
 
@@ -112,6 +114,8 @@ void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> li
 
 void TableHost::Close() {
     deadline_.Stop();
+    // A pause ends with the table.
+    deadline_.Resume();
     alive_.Stop();
     door_.Close();
     queuedMoves_.clear();
@@ -148,8 +152,9 @@ void TableHost::RunHostTurns() {
     hostTurnsRunning_ = true;
     // Each throw that hands the turn on leaves the next one due rather than starting it inside
     // itself, so a long run of computer turns takes one loop, not one nesting level per turn.
+    // A paused table throws nothing until the pause is over.
     while (session_.mode_ == 1 && !session_.game_.IsClosing() &&
-           (throwPending_ || newGamePending_)) {
+           ((throwPending_ && !session_.tablePaused_) || newGamePending_)) {
         if (newGamePending_) {
             StartNewGame();
             continue;
@@ -177,7 +182,7 @@ void TableHost::HostThrow() {
     // Before the throw itself: a guest may find its move due as soon as it has played the throw.
     Broadcast(WriteThrowNumber(throwNumber_));
     Broadcast(WriteZar(value));
-    session_.AddLine(QStringLiteral("Send: ") + QString::number(value));
+    session_.AddPlayLine(QStringLiteral("Send: ") + QString::number(value));
     session_.game_.NetworkThrow(value);
 }
 
@@ -229,6 +234,8 @@ void TableHost::NewGameClick() {
     if (!session_.ui_.Ask(NewGameQuestion)) {
         return;
     }
+    // A new game lifts the table's pause, as it does a pause at one computer.
+    SetPaused(false);
     newGamePending_ = true;
     if (session_.activeCalls_ == 0) {
         RunHostTurns();
@@ -243,8 +250,12 @@ void TableHost::Settle() {
     }
     // The wait for contributions may have ended while a call was on the stack.
     DiceTick();
-    if (newGamePending_) {
+    // The pause is over: the throw it held back is due.
+    if (newGamePending_ || std::exchange(resumePending_, false)) {
         RunHostTurns();
+        return;
+    }
+    if (s.tablePaused_) {
         return;
     }
     // A colour whose person left, or was taken from them, or let the time run out, while it had to
@@ -292,9 +303,38 @@ void TableHost::MissedMove() {
     }
 }
 
-void TableHost::Notice(const QString& line) {
+void TableHost::SetPaused(bool paused) {
+    TNetwork& s = session_;
+    if (s.mode_ != 1 || s.tablePaused_ == paused) {
+        return;
+    }
+    Broadcast(WritePause(paused));
+    s.ShowTablePause(paused);
+    if (paused) {
+        deadline_.Hold();
+        Notice(PausedText);
+        return;
+    }
+    deadline_.Resume();
+    resumePending_ = true;
+    Notice(GoesOnText);
+    if (s.activeCalls_ == 0) {
+        s.Settle();
+    }
+}
+
+void TableHost::Notice(const QString& line, ConnectionId except) {
     session_.AddLine(line);
-    Broadcast(WriteChat(QString(), line));
+    if (session_.mode_ != 1) {
+        return;
+    }
+    const QByteArray message = WriteChat(QString(), line);
+    for (std::int32_t i = 1; i < std::min(session_.users_.UserCount, MaxUsers); ++i) {
+        if (const ConnectionId connection = userConnections_[static_cast<std::size_t>(i)];
+            connection != except) {
+            door_.Send(connection, message);
+        }
+    }
 }
 
 void TableHost::SetMoveSeconds(std::int32_t seconds) {

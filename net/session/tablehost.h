@@ -79,6 +79,8 @@ class TableHost {
     // Whether the colour may go to the user: a guest who holds it is only passed over on a Yes.
     bool MayTakeColour(std::int32_t userNumber, PlayerColour colour);
     void NewGameClick();
+    // The host pauses the whole table or lets it go on (see TNetwork::SetTablePaused).
+    void SetPaused(bool paused);
     void SendChatLine(const QString& clean);
 
     // The table's die: the host commits at a game's start and waits a little for the guests'
@@ -108,6 +110,8 @@ class TableHost {
     PlayerColour ColourToGiveBack(const QByteArray& name);
     // Tells a guest that sat down while a game is on the table how it stands.
     void TellPosition(ConnectionId connection);
+    // Tells a guest that sat down while the table is paused that it is.
+    void TellPause(ConnectionId connection);
     // A person now holds the colour: its missed moves count afresh, and when its move is due the
     // whole time for it starts.
     void NewHolder(PlayerColour colour);
@@ -119,8 +123,8 @@ class TableHost {
     // The person holding the colour to move let the time run out: every seat is told, and after
     // the third miss in a row the colour goes back to the host's computer.
     void MissedMove();
-    // A line of the table's own in every seat's memo.
-    void Notice(const QString& line);
+    // A line of the table's own in every seat's memo, but the memo of the guest on `except`.
+    void Notice(const QString& line, ConnectionId except = 0);
     // Tells a guest the rules the table plays by; its confirmation is awaited from now on.
     void AnnounceRules(ConnectionId connection, HouseRules rules);
     // The rules a new game is played by: the host's, when every guest holding a colour has
@@ -136,6 +140,7 @@ class TableHost {
     bool hostTurnsRunning_ = false;
     bool throwPending_ = false;
     bool newGamePending_ = false;
+    bool resumePending_ = false;
     MoveDeadline deadline_;
     PositionInForce inForce_;
     ReturningPlayers returning_;

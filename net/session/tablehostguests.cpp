@@ -15,12 +15,26 @@ namespace pulograd {
 namespace {
 
 const QString ComeBackText = QString::fromUtf8(" се върна на масата.");
+const QString SatDownText = QString::fromUtf8(" седна на масата.");
+const QString LeftText = QString::fromUtf8(" става от масата.");
+
+QString ColourText(PlayerColour colour) {
+    return QString::fromUtf8(pulograd::ColourName[static_cast<std::size_t>(colour)].data());
+}
+
+// Who plays a colour now, or that they only look on.
+QString ColourGivenText(const QString& name, PlayerColour colour) {
+    if (!IsColour(colour)) {
+        return name + QString::fromUtf8(" е кибик.");
+    }
+    return QString::fromUtf8("Цвят „") + ColourText(colour) + QString::fromUtf8("“ е на ") + name +
+           QStringLiteral(".");
+}
 
 QString TakeColourQuestion(PlayerColour colour, const QString& holder, const QString& taker) {
-    return QString::fromUtf8("Цвят „") +
-           QString::fromUtf8(ColourName[static_cast<std::size_t>(colour)].data()) +
-           QString::fromUtf8("“ е на ") + holder +
-           QString::fromUtf8(". Наистина ли желаеш да го дадеш на ") + taker + QStringLiteral("?");
+    return QString::fromUtf8("Цвят „") + ColourText(colour) + QString::fromUtf8("“ е на ") +
+           holder + QString::fromUtf8(". Наистина ли желаеш да го дадеш на ") + taker +
+           QStringLiteral("?");
 }
 
 } // namespace
@@ -159,10 +173,14 @@ void TableHost::AnswerJoin(ConnectionId connection, const QByteArray& name, cons
     if (IsColour(session_.gameStatus_)) {
         TellPosition(connection);
     }
+    TellPause(connection);
     door_.Send(connection, WriteSeatKey(rightKey ? key : seatKeys_.Issue(clean)));
     if (IsColour(givenBack)) {
         Notice(users.Users[index].NameText() + ComeBackText);
         NewHolder(givenBack);
+    } else {
+        // The newcomer's own memo says where it sat down.
+        Notice(users.Users[index].NameText() + SatDownText, connection);
     }
     session_.RefreshUserList();
 }
@@ -182,6 +200,7 @@ void TableHost::TakeSeatBack(std::int32_t index, ConnectionId connection, const 
     if (IsColour(session_.gameStatus_)) {
         TellPosition(connection);
     }
+    TellPause(connection);
     door_.Send(connection, WriteSeatKey(key));
     Notice(user.NameText() + ComeBackText);
     if (IsColour(user.Colour)) {
@@ -206,6 +225,12 @@ void TableHost::TellPosition(ConnectionId connection) {
                                     session_.playerStatus_, throwNumber_, session_.game_.IsOver()));
 }
 
+void TableHost::TellPause(ConnectionId connection) {
+    if (session_.tablePaused_) {
+        door_.Send(connection, WritePause(true));
+    }
+}
+
 void TableHost::GuestLeft(ConnectionId connection) {
     queuedMoves_.erase(connection);
     announced_.erase(connection);
@@ -224,7 +249,7 @@ void TableHost::GuestLeft(ConnectionId connection) {
     } else {
         returning_.Clear();
     }
-    session_.AddLine(leaving.NameText() + QString::fromUtf8(" става от масата."));
+    const QString leaver = leaving.NameText();
     for (std::int32_t i = user; i + 1 < std::min(users.UserCount, MaxUsers); ++i) {
         users.Users[static_cast<std::size_t>(i)] = users.Users[static_cast<std::size_t>(i + 1)];
         userConnections_[static_cast<std::size_t>(i)] =
@@ -233,6 +258,7 @@ void TableHost::GuestLeft(ConnectionId connection) {
     --users.UserCount;
     users.Users[static_cast<std::size_t>(users.UserCount)] = UserRecord();
     userConnections_[static_cast<std::size_t>(users.UserCount)] = 0;
+    Notice(leaver + LeftText);
     UsersChanged();
 }
 
@@ -259,6 +285,8 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
     if (!MayTakeColour(userNumber, colour)) {
         return;
     }
+    UserRecord& user = users.Users[static_cast<std::size_t>(userNumber - 1)];
+    const bool changed = user.Colour != colour;
     if (colour > NoColour) {
         for (std::int32_t i = 0; i < users.UserCount; ++i) {
             if (users.Users[static_cast<std::size_t>(i)].Colour == colour) {
@@ -266,9 +294,12 @@ void TableHost::ColourClick(std::int32_t userNumber, PlayerColour colour) {
             }
         }
     }
-    users.Users[static_cast<std::size_t>(userNumber - 1)].Colour = colour;
+    user.Colour = colour;
     if (colour > NoColour) {
         NewHolder(colour);
+    }
+    if (changed) {
+        Notice(ColourGivenText(user.NameText(), colour));
     }
     session_.UpdateHumanColour();
     UsersChanged();

@@ -43,6 +43,9 @@ class TableUi {
     virtual void ShowTableAddress(const QStringList& /*addresses*/, std::uint16_t /*port*/) {}
     // Appends one line to the chat window's memo.
     virtual void AddLine(const QString& line) = 0;
+    // A line of the game's own course (the die's "Send:" and "Proc:" lines), which the windows
+    // keep apart from the chat.
+    virtual void AddPlayLine(const QString& line) { AddLine(line); }
     // Rebuilds the user list from the table's users.
     virtual void RefreshUserList(const UserTable& table) = 0;
     // Closes the chat window for good: the session has ended.

@@ -76,6 +76,10 @@ void TNetwork::End(const QString& message) {
     host_->Close();
     guest_->Close();
     incoming_.clear();
+    // The table's pause is over with the table; a seat's own goes on.
+    if (tablePaused_) {
+        ShowTablePause(false);
+    }
     users_.UserCount = 0;
     ui_.CloseChat();
     if (!message.isEmpty()) {
@@ -95,20 +99,79 @@ void TNetwork::AddLine(const QString& line) {
     ui_.AddLine(line);
 }
 
+void TNetwork::AddPlayLine(const QString& line) {
+    ui_.AddPlayLine(line);
+}
+
 void TNetwork::RefreshUserList() {
+    FollowDueHolder();
     ui_.RefreshUserList(users_);
 }
 
-bool TNetwork::HeldByPerson(PlayerColour colour) const {
+std::int32_t TNetwork::HolderOf(PlayerColour colour) const {
     if (!IsColour(colour)) {
-        return false;
+        return -1;
     }
     for (std::int32_t i = 0; i < std::min(users_.UserCount, MaxUsers); ++i) {
         if (users_.Users[static_cast<std::size_t>(i)].Colour == colour) {
-            return true;
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+// The pause and the turn every seat shows.
+
+bool TNetwork::TakePauseClick() {
+    if (mode_ == 1) {
+        SetTablePaused(!tablePaused_);
+        return true;
+    }
+    return mode_ == 2 && tablePaused_;
+}
+
+void TNetwork::SetTablePaused(bool paused) {
+    if (mode_ == 1) {
+        host_->SetPaused(paused);
+    }
+}
+
+void TNetwork::ShowTablePause(bool paused) {
+    tablePaused_ = paused;
+    countdown_.Hold(paused);
+    game_.SetTablePause(paused);
+}
+
+std::optional<TNetwork::DueMove> TNetwork::PersonsDueMove() const {
+    const std::int32_t holder = HolderOf(gameStatus_);
+    if (mode_ == 0 || playerStatus_ != 1 || holder < 0 || game_.IsOver()) {
+        return std::nullopt;
+    }
+    DueMove due;
+    due.colour = gameStatus_;
+    due.name = users_.Users[static_cast<std::size_t>(holder)].NameText();
+    if (const std::int64_t seconds = MoveSeconds(); seconds > 0) {
+        due.millisecondsLeft = std::max<std::int64_t>(seconds * 1000 - countdown_.Elapsed(), 0);
+    }
+    return due;
+}
+
+void TNetwork::SetCountdownClock(std::function<std::int64_t()> clock) {
+    countdown_.SetClock(std::move(clock));
+}
+
+void TNetwork::FollowDueHolder() {
+    const std::int32_t holder = HolderOf(gameStatus_);
+    const QByteArray name =
+        holder >= 0 ? users_.Users[static_cast<std::size_t>(holder)].Name() : QByteArray();
+    if (playerStatus_ == 1 && name != dueHolder_) {
+        countdown_.Start();
+    }
+    dueHolder_ = name;
+}
+
+bool TNetwork::HeldByPerson(PlayerColour colour) const {
+    return HolderOf(colour) >= 0;
 }
 
 void TNetwork::UpdateHumanColour() {
@@ -154,6 +217,12 @@ void TNetwork::SetGameStatus(PlayerColour colour) {
 
 void TNetwork::SetPlayerStatus(std::int32_t value) {
     playerStatus_ = value;
+    if (value == 1) {
+        countdown_.Start();
+        const std::int32_t holder = HolderOf(gameStatus_);
+        dueHolder_ =
+            holder >= 0 ? users_.Users[static_cast<std::size_t>(holder)].Name() : QByteArray();
+    }
     guest_->TurnPassed();
     if (mode_ == 1) {
         host_->PlayerStatusSet(value);

@@ -5,6 +5,7 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
+#include "net/session/movecountdown.h"
 #include "net/session/returningplayers.h"
 #include "net/session/tablealive.h"
 #include "net/session/tableui.h"
@@ -126,7 +127,30 @@ class TNetwork : public NetworkTable {
 
     // A line in the chat window's memo, and the user list shown afresh.
     void AddLine(const QString& line);
+    // A line of the game's own course (a throw sent or received), kept apart from the chat.
+    void AddPlayLine(const QString& line);
     void RefreshUserList();
+
+    // F12 at the table: the host pauses the whole table or lets it go on; a guest's pause is its
+    // own board's, except that a table the host paused stays paused.
+    bool TakePauseClick() override;
+    // On the host: every seat shows the pause, and no throw, no computer move and no clock for a
+    // move runs until it is lifted; the due move's clock then goes on with the time it had left.
+    void SetTablePaused(bool paused);
+    // Whether the host holds the table paused, on either side.
+    bool TablePaused() const { return tablePaused_; }
+
+    // A person's move the table waits for: the colour, its holder's name and, when the table
+    // told its time for a move, the milliseconds left (counted on this seat from when it learnt
+    // of the move, the table's pauses left out).
+    struct DueMove {
+        PlayerColour colour = NoColour;
+        QString name;
+        std::optional<std::int64_t> millisecondsLeft;
+    };
+    std::optional<DueMove> PersonsDueMove() const;
+    // The clock the due move's count runs on (milliseconds); the windows give their own.
+    void SetCountdownClock(std::function<std::int64_t()> clock);
 
     // The chat window's commands.
     // Sends a line of the chat input (Enter): ";" and "+" are dropped from it, pasted text too.
@@ -204,6 +228,12 @@ class TNetwork : public NetworkTable {
     void UpdateHumanColour();
     // Whether a game has been set up on the table and has not ended.
     bool GameRunning() const;
+    // The index in Users() of the person holding `colour`, or -1.
+    std::int32_t HolderOf(PlayerColour colour) const;
+    // The table's pause as this seat shows it: the board's veil and the due move's count.
+    void ShowTablePause(bool paused);
+    // The due move's count starts afresh when its colour gets a new holder.
+    void FollowDueHolder();
     // Work left for when no call is on the stack: the local seat's new colour, and the host's.
     void Settle();
 
@@ -225,6 +255,10 @@ class TNetwork : public NetworkTable {
     // The local seat's colour changed in a game: its board follows once no call is on the stack.
     bool seatChangePending_ = false;
     std::int32_t activeCalls_ = 0;
+    bool tablePaused_ = false;
+    MoveCountdown countdown_;
+    // The name of the person whose due move the count is for.
+    QByteArray dueHolder_;
 
     std::unique_ptr<TableHost> host_;
     std::unique_ptr<TableGuest> guest_;

@@ -111,6 +111,12 @@ void QtTableUi::AddLine(const QString& line) {
     }
 }
 
+void QtTableUi::AddPlayLine(const QString& line) {
+    if (chat_) {
+        chat_->AddPlayLine(line);
+    }
+}
+
 void QtTableUi::RefreshUserList(const UserTable& table) {
     if (chat_) {
         chat_->RefreshUserList(table);

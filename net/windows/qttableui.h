@@ -43,6 +43,7 @@ class QtTableUi : public TableUi {
     bool JoinTable(TableJoin& join) override;
     void ShowChat(const QString& caption, bool host) override;
     void AddLine(const QString& line) override;
+    void AddPlayLine(const QString& line) override;
     void RefreshUserList(const UserTable& table) override;
     void CloseChat() override;
     void MoveDue() override;

@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +36,8 @@ constexpr int SplitterWidth = 3;
 constexpr int InputHeight = 20;
 constexpr int InputLineHeight = 2;
 constexpr int UserRole = Qt::UserRole;
+// The open "Ход на играта" view shows about five lines.
+constexpr int PlayLogLines = 5;
 
 // A panel in the board's background colour.
 QFrame* ColouredPanel(const char* name, int height) {
@@ -70,7 +74,8 @@ QVBoxLayout* BareColumn(QWidget* parent) {
 TfrmChat::TfrmChat()
     : QWidget(nullptr, Qt::Window), Panel1(ColouredPanel("Panel1", TopPanelHeight)),
       btNewGame(new QToolButton(Panel1)), lAddress(new QLabel(Panel1)),
-      Splitter1(new QSplitter(Qt::Horizontal)), Memo(new QPlainTextEdit), Edit(new QLineEdit),
+      Splitter1(new QSplitter(Qt::Horizontal)), Memo(new QPlainTextEdit),
+      btPlayLog(new QToolButton), PlayLog(new QPlainTextEdit), Edit(new QLineEdit),
       List(new QListWidget), pmColors(new QMenu(this)) {
     setWindowTitle(QStringLiteral("Мрежа"));
     setObjectName(QStringLiteral("frmChat"));
@@ -104,6 +109,42 @@ TfrmChat::TfrmChat()
     // A long evening's oldest lines go, so the memo's memory and its drawing stay bounded.
     Memo->setMaximumBlockCount(MemoLineLimit);
 
+    // The die's lines of every throw would scroll the chat away: they have a view of their own,
+    // collapsed until the player opens it with its button (Tab and Space, or Alt+Х).
+    btPlayLog->setObjectName(QStringLiteral("btPlayLog"));
+    btPlayLog->setText(QStringLiteral("&Ход на играта"));
+    btPlayLog->setCheckable(true);
+    btPlayLog->setAutoRaise(true);
+    btPlayLog->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btPlayLog->setArrowType(Qt::RightArrow);
+    btPlayLog->setFocusPolicy(Qt::StrongFocus);
+    btPlayLog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    PlayLog->setObjectName(QStringLiteral("PlayLog"));
+    PlayLog->setReadOnly(true);
+    PlayLog->setFrameShape(QFrame::NoFrame);
+    PlayLog->setMaximumBlockCount(MemoLineLimit);
+    PlayLog->setFixedHeight(PlayLog->fontMetrics().lineSpacing() * PlayLogLines +
+                            2 * static_cast<int>(PlayLog->document()->documentMargin()));
+    QFrame* playLogPanel = LoweredPanel("Panel8", PlayLog);
+    playLogPanel->hide();
+    connect(btPlayLog, &QToolButton::toggled, this, [this, playLogPanel](bool open) {
+        btPlayLog->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        // The chat keeps showing its latest lines when the view takes some of its height.
+        QScrollBar* memoScroll = Memo->verticalScrollBar();
+        const bool memoAtEnd = memoScroll->value() == memoScroll->maximum();
+        playLogPanel->setVisible(open);
+        // Both open on their latest lines once they have their new heights.
+        QTimer::singleShot(0, this, [this, open, memoAtEnd] {
+            layout()->activate();
+            if (memoAtEnd) {
+                Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum());
+            }
+            if (open) {
+                PlayLog->verticalScrollBar()->setValue(PlayLog->verticalScrollBar()->maximum());
+            }
+        });
+    });
+
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setFrame(false);
     Edit->setValidator(new FieldValidator(0, Edit));
@@ -123,6 +164,8 @@ TfrmChat::TfrmChat()
     Panel2->setMinimumWidth(ChatAreaMinimumWidth);
     QVBoxLayout* chatArea = BareColumn(Panel2);
     chatArea->addWidget(LoweredPanel("Panel6", Memo), 1);
+    chatArea->addWidget(btPlayLog);
+    chatArea->addWidget(playLogPanel);
     chatArea->addWidget(ColouredPanel("Panel7", InputLineHeight));
     QFrame* Panel5 = LoweredPanel("Panel5", Edit);
     Panel5->setFixedHeight(InputHeight);
@@ -199,6 +242,10 @@ QString TfrmChat::TableAddressText() const {
 
 void TfrmChat::AddLine(const QString& text) {
     Memo->appendPlainText(text);
+}
+
+void TfrmChat::AddPlayLine(const QString& text) {
+    PlayLog->appendPlainText(text);
 }
 
 void TfrmChat::RefreshUserList(const UserTable& table) {

@@ -50,6 +50,9 @@ class TfrmChat : public QWidget {
 
     // Appends a line to the memo.
     void AddLine(const QString& text);
+    // Appends a line of the game's course to the "Ход на играта" view under the memo, which is
+    // collapsed until the player opens it; it keeps as many lines as the memo.
+    void AddPlayLine(const QString& text);
     // Shows the table's users, sorted by name, each with the mark of its colour; the selection
     // stays on the same name.
     void RefreshUserList(const UserTable& table);
@@ -69,6 +72,8 @@ class TfrmChat : public QWidget {
     QLabel* lAddress;
     QSplitter* Splitter1;
     QPlainTextEdit* Memo;
+    QToolButton* btPlayLog;
+    QPlainTextEdit* PlayLog;
     QLineEdit* Edit;
     QListWidget* List;
     QMenu* pmColors;

@@ -468,6 +468,67 @@ TEST_F(TableSessionTest, TheLastTenSecondsOfTheHostsTimeForAMoveCountDownOnTheSt
     EXPECT_TRUE(shows(QStringLiteral("Мести! (7)")));
 }
 
+TEST_F(TableSessionTest, AnotherPersonsMoveCountsDownWithTheirNameAndTheHostsPauseHoldsIt) {
+    RawHost host;
+    host.Seat(window, QStringLiteral("Гост"), Yellow, 12);
+    ASSERT_NE(window.Session(), nullptr);
+    const auto shows = [this](const QString& text) {
+        return WaitFor([&] {
+            return window.StatusLabel().isVisible() && window.StatusLabel().text() == text;
+        });
+    };
+    UserTable users = window.Session()->Users();
+    users.Users[2].SetNameText(QStringLiteral("Мария"));
+    users.Users[2].Colour = Green;
+    users.UserCount = 3;
+    host.socket.Send(WriteUsersInfo(users));
+    // Green's throw makes Мария's move due: every seat counts her time down.
+    host.socket.Send(WriteGameStatus(Green) + WritePlayerStatus(0) + WriteZar(6) +
+                     WritePlayerStatus(1));
+    ASSERT_TRUE(shows(QStringLiteral("Чакаме Мария (Зелен): 12 с")));
+    // The turn light stands by green's die corner, as the board shows it.
+    const SpriteLayer* light = window.BoardView().TurnLightSprite();
+    ASSERT_NE(light, nullptr);
+    const BoardPoint greenDie = window.game().tools.Geometry.DieSpots[Green];
+    EXPECT_EQ((light->left + light->right) / 2, greenDie.x + 17);
+    EXPECT_EQ((light->top + light->bottom) / 2, greenDie.y + 17);
+    window.Advance(4500);
+    ASSERT_TRUE(shows(QStringLiteral("Чакаме Мария (Зелен): 8 с")));
+
+    // The host pauses the table: the board shows the pause, the guest's F12 cannot lift it, and
+    // the count stands still until the table goes on.
+    host.socket.Send(WritePause(true));
+    ASSERT_TRUE(WaitFor([&] { return window.game().Paused; }));
+    EXPECT_EQ(window.StatusLabel().text(), QStringLiteral("Пауза!"));
+    EXPECT_TRUE(window.MenuItem("miPause")->isChecked());
+    window.MenuItem("miPause")->trigger();
+    EXPECT_TRUE(window.game().Paused);
+    EXPECT_TRUE(window.MenuItem("miPause")->isChecked());
+    window.Advance(60000);
+    host.socket.Send(WritePause(false));
+    ASSERT_TRUE(WaitFor([&] { return !window.game().Paused; }));
+    EXPECT_FALSE(window.MenuItem("miPause")->isChecked());
+    ASSERT_TRUE(shows(QStringLiteral("Чакаме Мария (Зелен): 8 с")));
+    window.Advance(8000);
+    ASSERT_TRUE(shows(QStringLiteral("Чакаме Мария (Зелен): 0 с")));
+
+    // Her move made, the turn passes and the status line empties; the die lines went to the
+    // game's course, not the chat.
+    host.socket.Send(WriteMove(Green, 1) + WriteGameStatus(Green) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return !window.StatusLabel().isVisible(); }));
+    // A pause while nobody must move shows on the status line too, and goes with the pause.
+    host.socket.Send(WritePause(true));
+    ASSERT_TRUE(shows(QStringLiteral("Пауза!")));
+    host.socket.Send(WritePause(false));
+    ASSERT_TRUE(WaitFor([&] { return !window.StatusLabel().isVisible(); }));
+    EXPECT_FALSE(window.Memo().contains(QStringLiteral("Proc: ")));
+    // The window closes at the guest's own turn, so the game it is handed back waits for a press.
+    host.socket.Send(WriteGameStatus(Yellow) + WritePlayerStatus(0));
+    ASSERT_TRUE(WaitFor([&] { return window.Session()->GameStatus() == Yellow; }));
+    EXPECT_EQ(Find<QPlainTextEdit>(window.Chat(), "PlayLog").toPlainText(),
+              QStringLiteral("Proc: 6"));
+}
+
 TEST_F(TableSessionTest, AHostLeavingMidGameIsToldAndTheGuestsGameGoesOnFromThatThrow) {
     std::ostringstream trace;
     TableTrace observer(window.game(), trace);
@@ -699,6 +760,16 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
     EXPECT_GE(finished, 2);
     // A game at a table is not one against the computer: the player's record stays as it was.
     EXPECT_EQ(host.Record().Read(), recordBefore);
+    // The chat shows people's lines and the table's notices; the die lines went to the game's
+    // course on each seat.
+    EXPECT_FALSE(host.Memo().contains(QStringLiteral("Send: ")));
+    EXPECT_FALSE(guest.Memo().contains(QStringLiteral("Proc: ")));
+    EXPECT_TRUE(Find<QPlainTextEdit>(host.Chat(), "PlayLog")
+                    .toPlainText()
+                    .startsWith(QStringLiteral("Send: ")));
+    EXPECT_TRUE(Find<QPlainTextEdit>(guest.Chat(), "PlayLog")
+                    .toPlainText()
+                    .startsWith(QStringLiteral("Proc: ")));
 
     // The guest leaves; the host's table tells it and goes on.
     Answer(LeaveQuestion, QMessageBox::Yes);
@@ -708,6 +779,59 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
         WaitFor([&] { return host.Memo().endsWith(QStringLiteral("Мария става от масата.")); }));
     EXPECT_TRUE(guest.NetworkMenu()->isEnabled());
     EXPECT_NE(host.Session(), nullptr);
+}
+
+TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF12GoesOn) {
+    NetWindow host;
+    NetWindow guest;
+    host.Table().SetTablePort(0);
+    for (NetWindow* window : {&host, &guest}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Маса"));
+    ASSERT_NE(host.Session(), nullptr);
+    guest.Table().SetTablePort(host.Session()->ListeningPort());
+    JoinTable(guest, QStringLiteral("Мария"));
+    ASSERT_NE(guest.Session(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));
+    GiveColour(host.Chat(), QStringLiteral("Мария"), "mi2");
+    ASSERT_TRUE(WaitFor([&] { return guest.game().HumanColour == Yellow; }));
+    Answer(NewGameQuestion, QMessageBox::Yes);
+    Click(Find<QToolButton>(host.Chat(), "btNewGame"));
+
+    // The host's computer plays the other colours until Мария must move; she does not yet.
+    const auto statusOf = [](NetWindow& window) {
+        return window.StatusLabel().isVisible() ? window.StatusLabel().text() : QString();
+    };
+    const QString waiting = QStringLiteral("Чакаме Мария (Жълт): 30 с");
+    ASSERT_TRUE(WaitFor([&] { return statusOf(host) == waiting; }, 120s))
+        << statusOf(host).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return statusOf(guest) == QStringLiteral("Мести!"); }));
+
+    host.MenuItem("miPause")->trigger();
+    for (NetWindow* window : {&host, &guest}) {
+        ASSERT_TRUE(WaitFor([&] { return window->game().Paused; }));
+        EXPECT_EQ(statusOf(*window), QStringLiteral("Пауза!"));
+        ASSERT_TRUE(WaitFor([&] {
+            return window->Memo().endsWith(QString::fromUtf8("Домакинът спря играта за малко."));
+        }));
+    }
+    // A paused board takes no press: her move waits for the table.
+    const std::int32_t pick = ChooseComputerPawn(guest.game().tools, Yellow, guest.game().DieValue);
+    guest.game().PawnMouseDown(pick, true);
+    host.Advance(100000);
+    guest.Advance(100000);
+    EXPECT_EQ(host.Session()->GameStatus(), Yellow);
+    EXPECT_EQ(host.Session()->PlayerStatus(), 1);
+
+    host.MenuItem("miPause")->trigger();
+    for (NetWindow* window : {&host, &guest}) {
+        ASSERT_TRUE(WaitFor([&] { return !window->game().Paused; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return statusOf(host) == waiting; })) << statusOf(host).toStdString();
+    guest.game().PawnMouseDown(pick, true);
+    ASSERT_TRUE(WaitFor([&] { return host.game().tools.Pawn(Yellow, pick).state == Track; }));
 }
 
 // Whether every pawn sprite of the window stands where its pawn's place is on that window's board.

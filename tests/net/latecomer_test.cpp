@@ -88,8 +88,10 @@ TEST(LatecomerTest, AGuestWhoSitsDownMidGameIsToldThePositionFirstAndEndsWithThe
     EXPECT_TRUE(key.startsWith("SEATKEY+") && key.endsWith(";") &&
                 IsSeatKey(key.sliced(8).chopped(1)))
         << key.toStdString();
-    // The guests already seated are told nothing of it but the new user table.
-    EXPECT_FALSE(table.hostLink->Take(table.connections[0]).contains("POSITION+"));
+    // The guests already seated are told of it by the new user table and the table's notice.
+    const QByteArray seated = table.hostLink->Take(table.connections[0]);
+    EXPECT_FALSE(seated.contains("POSITION+"));
+    EXPECT_TRUE(seated.endsWith(WriteChat({}, QString::fromUtf8("late седна на масата."))));
     table.host.session.ClientDisconnected(connection);
 }
 

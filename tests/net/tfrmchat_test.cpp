@@ -2,10 +2,12 @@
 #include "net/windows/tfrmchat.h"
 #include "widgetinput.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <utility>
@@ -154,6 +156,57 @@ TEST_F(ChatTest, TheMemoKeepsOnlyTheLatestTwoThousandLines) {
     ASSERT_EQ(lines.size(), TfrmChat::MemoLineLimit);
     EXPECT_EQ(lines.front(), QStringLiteral("line %1").arg(total - TfrmChat::MemoLineLimit));
     EXPECT_EQ(lines.back(), QStringLiteral("line %1").arg(total - 1));
+}
+
+TEST_F(ChatTest, TheDieLinesGoToTheGamesCourseWhichOpensFromTheKeyboardAndKeepsItsLimit) {
+    auto& button = Find<QToolButton>(chat, "btPlayLog");
+    auto& playLog = Find<QPlainTextEdit>(chat, "PlayLog");
+    auto& memo = Find<QPlainTextEdit>(chat, "Memo");
+    EXPECT_EQ(button.text(), QStringLiteral("&Ход на играта"));
+    EXPECT_TRUE(TextFits(button));
+    // Collapsed at first: the memo has the window's height.
+    EXPECT_FALSE(playLog.isVisible());
+    const int memoHeight = memo.height();
+
+    chat.AddLine(QStringLiteral("Иван> здрасти"));
+    const int total = TfrmChat::MemoLineLimit + 20;
+    for (int i = 0; i < total; ++i) {
+        chat.AddPlayLine(QStringLiteral("Send: %1").arg(i % 6 + 1));
+    }
+    chat.AddLine(QStringLiteral("> Мария седна на масата."));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("Иван> здрасти\n> Мария седна на масата."));
+    // A chat long enough to scroll, which must still show its latest line once the view opens.
+    for (int i = 0; i < 100; ++i) {
+        chat.AddLine(QStringLiteral("Мария> %1").arg(i));
+    }
+    EXPECT_EQ(playLog.blockCount(), TfrmChat::MemoLineLimit);
+    EXPECT_TRUE(
+        playLog.toPlainText().endsWith(QStringLiteral("Send: %1").arg((total - 1) % 6 + 1)));
+
+    // Tab reaches the button from the chat input; Space opens the view and closes it again.
+    Edit.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit.hasFocus(); }, 60000));
+    for (int step = 0; step < 6 && !button.hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(button.hasFocus());
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_TRUE(button.isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playLog.isVisible(); }, 60000));
+    EXPECT_GE(playLog.height(), 5 * playLog.fontMetrics().lineSpacing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memo.height() < memoHeight; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return memo.verticalScrollBar()->value() == memo.verticalScrollBar()->maximum(); },
+        60000));
+    // Open, it shows its latest lines.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return playLog.verticalScrollBar()->maximum() > 0 &&
+                   playLog.verticalScrollBar()->value() == playLog.verticalScrollBar()->maximum();
+        },
+        60000));
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_FALSE(playLog.isVisible());
 }
 
 TEST_F(ChatTest, UsersAreSortedByNameEachWithTheMarkOfItsColourAndItsPlace) {
