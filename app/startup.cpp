@@ -4,6 +4,7 @@
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
 #include "app/filesizelimit.h"
+#include "app/keptpicture.h"
 #include "app/noscreenguard.h"
 #include "app/playsettings.h"
 #include "app/tfrmmain.h"
@@ -87,9 +88,20 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
     for (int index = 0; index < argc; ++index) {
         arguments << QString::fromLocal8Bit(argv[index]);
     }
+    // On X the window's pixels go to the server through the connection rather than through
+    // shared memory: a shared segment is made anew for every size a growing window passes
+    // through, which holds a drag of the window's corner for longer than a frame. The setting is
+    // read once, as the connection opens, and is not passed on to programs started from here.
+    const bool transportChosenByUser = !qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+    if (!transportChosenByUser) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     auto guard = std::make_unique<NoScreenGuard>(arguments);
     QApplication application(argc, argv);
     guard.reset();
+    if (!transportChosenByUser) {
+        qunsetenv("QT_XCB_NO_MITSHM");
+    }
     QApplication::setApplicationName(QStringLiteral("Pulograd"));
     QApplication::setApplicationVersion(QStringLiteral(PULOGRAD_VERSION));
     // The desktop matches the running window to its entry and icon by this name.
@@ -99,17 +111,29 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
         !answer.startGame) {
         return Answer(answer);
     }
-    // Only the title is drawn before the title window. The rest is drawn in a worker thread once
-    // the title is on the screen, while it shows. All of it is drawn for the screen's density.
+    // Only the title is needed before the title window, and it is drawn once and kept: a later
+    // start reads it back instead. The rest is drawn in a worker thread once the title is on the
+    // screen, while it shows. All of it is drawn for the screen's density.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double density = screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
+    const KeptPicture keptTitle = KeptPicture::Title(density);
+    std::optional<QImage> title = keptTitle.Read(art::TitleSize);
+    const bool titleWasKept = title.has_value();
+    if (!titleWasKept) {
+        title = art::TitlePicture(density);
+    }
     std::future<ProgramPictures> drawing;
+    std::future<bool> keeping;
     {
-        TfrmSplash splash(art::TitlePicture(density));
-        new AfterFirstPaint(splash, [&splash, &drawing, &hooks, density] {
+        TfrmSplash splash(*title);
+        new AfterFirstPaint(splash, [&] {
             drawing = std::async(std::launch::async, [density] {
                 return DrawProgramPictures(density, StoredColourMarks());
             });
+            if (!titleWasKept) {
+                keeping = std::async(std::launch::async,
+                                     [&keptTitle, &title] { return keptTitle.Keep(*title); });
+            }
             if (hooks.splashShown) {
                 hooks.splashShown(splash);
             }

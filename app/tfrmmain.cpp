@@ -544,8 +544,9 @@ bool TfrmMain::FitBoard(bool snap) {
         return false;
     }
     ScaleLabels(sizing.statusPoints, sizing.colourNamePoints);
+    // Painted in the next round of events, once for all the size changes that came before it:
+    // a paint inside each change would hold the window's events for a frame every time.
     Image_->SetScale(sizing.scale);
-    Image_->RepaintNow();
     return true;
 }
 

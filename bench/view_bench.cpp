@@ -1,11 +1,14 @@
 // Speed of the board view's frames, each painted into an offscreen picture of the real size.
 
+#include "app/keptpicture.h"
 #include "tools/render/positionrender.h"
 #include "view/art/programart.h"
 #include "view/programpictures.h"
 #include "view/spritedrawing.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -134,6 +137,23 @@ void BM_TitlePicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TitlePicture)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The title read back as a later start reads it, once a first start has drawn and kept it.
+void BM_KeptTitleRead(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    const QTemporaryDir folder;
+    const KeptPicture kept(QDir(folder.path()).filePath(QStringLiteral("title")).toStdString(),
+                           ThisBuild(), resolution);
+    if (!kept.Keep(art::TitlePicture(resolution))) {
+        state.SkipWithError("the title could not be kept");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<QImage> title = kept.Read(art::TitleSize);
+        benchmark::DoNotOptimize(title->constBits());
+    }
+}
+BENCHMARK(BM_KeptTitleRead)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_DieFrame(benchmark::State& state) {
     BenchBoard board;

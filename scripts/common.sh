@@ -16,7 +16,7 @@ PULOGRAD_PACKAGES=(
 PULOGRAD_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     appstream desktop-file-utils librsvg2-bin imagemagick
-    debhelper fakeroot lintian devscripts file
+    debhelper fakeroot lintian devscripts file libxcb1-dev
 )
 
 as_root() {

@@ -31,6 +31,7 @@ echo "$cases" | while IFS='|' read -r arguments code out err; do
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
         HOME="$work/home" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/home/config" \
         XDG_DATA_HOME="$work/home/data" XDG_STATE_HOME="$work/home/state" \
+        XDG_CACHE_HOME="$work/home/cache" \
         XDG_RUNTIME_DIR="$work/tmp" \
         timeout 120 "$program" $arguments >"$work/out.txt" 2>"$work/err.txt" || status=$?
     [ "$status" -eq "$code" ] ||

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     // The program keeps its autosave in the state folder, its settings in the user's config
     // folder and the player's record in the data folder, and once kept the autosave in the
-    // temporary directory: the tests get folders of their own and never touch the user's.
+    // temporary directory, and the title picture in the cache folder: the tests get folders of
+    // their own and never touch the user's.
     std::string temporary = "/tmp/pulograd-tests-XXXXXX";
     if (mkdtemp(temporary.data()) == nullptr) {
         return 1;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (temporary + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (temporary + "/data").c_str(), 1);
     setenv("XDG_STATE_HOME", (temporary + "/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (temporary + "/cache").c_str(), 1);
     setenv("HOME", (temporary + "/home").c_str(), 1);
     int result = 0;
     {

@@ -6,6 +6,10 @@
 // With --resize it measures the window's size changes instead: once a game runs, a jump to full
 // screen and then a drag of the window's corner, each reporting the longest time the event loop
 // was blocked and how long after the last change the board's pictures were sharp again.
+//
+// With --turn it measures the board's turn at the start of a game as the X server shows it: a
+// second connection of its own asks the server for a block of the board's pixels over and over
+// while the board turns, and reports the time between the frames it saw change.
 
 #include "app/startup.h"
 #include "app/tfrmmain.h"
@@ -13,8 +17,10 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +32,10 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -163,6 +172,101 @@ class ResizeProbe {
     int step_ = 0;
 };
 
+// Watches a block of the screen from a thread and a server connection of its own, noting the
+// moment of every change of its pixels.
+class ScreenWatch {
+  public:
+    explicit ScreenWatch(QRect block) : block_(block) {
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~ScreenWatch() { Stop(); }
+
+    // The moments of the changes seen, in milliseconds on the monotonic clock.
+    std::vector<double> Stop() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return changes_;
+    }
+
+  private:
+    void Watch() {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            const xcb_window_t root =
+                xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            std::string before;
+            while (!stop_) {
+                xcb_get_image_reply_t* reply = xcb_get_image_reply(
+                    connection,
+                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                  static_cast<std::int16_t>(block_.x()),
+                                  static_cast<std::int16_t>(block_.y()),
+                                  static_cast<std::uint16_t>(block_.width()),
+                                  static_cast<std::uint16_t>(block_.height()), ~0U),
+                    nullptr);
+                if (reply == nullptr) {
+                    break;
+                }
+                std::string now(reinterpret_cast<const char*>(xcb_get_image_data(reply)),
+                                static_cast<std::size_t>(xcb_get_image_data_length(reply)));
+                std::free(reply);
+                if (!before.empty() && now != before) {
+                    changes_.push_back(static_cast<double>(MonotonicNanoseconds()) / 1e6);
+                }
+                before = std::move(now);
+            }
+        }
+        xcb_disconnect(connection);
+    }
+
+    QRect block_;
+    std::atomic<bool> stop_ = false;
+    std::vector<double> changes_;
+    std::thread thread_;
+};
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Starts a game whose board turns a half turn and reports its frames as the screen showed them.
+void MeasureTurn(pulograd::TfrmMain& window) {
+    QWidget& board = window.Image();
+    const double ratio = board.devicePixelRatioF();
+    // A block between the board's middle and its top left corner, which every step of the turn
+    // moves.
+    const QPoint corner = board.mapToGlobal(QPoint(board.width() / 4, board.height() / 4));
+    const QRect block(QPointF(corner * ratio).toPoint(), QSize(64, 64));
+    ScreenWatch watch(block);
+    // Red, whose board turns a half turn; the game must not have been taken up from a kept one.
+    window.game().ImageMouseDown(false, 450, 100);
+    // The last frame stays; its paint is seen within a moment.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const std::vector<double> changes = watch.Stop();
+    std::vector<double> frames;
+    for (std::size_t index = 1; index < changes.size(); ++index) {
+        frames.push_back(changes[index] - changes[index - 1]);
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("board_turn_rotation=%d frames_seen=%zu median_frame_ms=%.1f p90_frame_ms=%.1f "
+                "ratio=%.2f\n",
+                window.game().BoardRotation, changes.size(), MedianOf(frames),
+                sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10], ratio);
+    std::fflush(stdout);
+}
+
 void StartAgainWithTheClock(char** argv) {
     const std::string started = std::to_string(MonotonicNanoseconds());
     setenv(StartedVariable, started.c_str(), 1);
@@ -183,6 +287,7 @@ int main(int argc, char** argv) {
     }
     const std::int64_t startNanoseconds = std::strtoll(started, nullptr, 10);
     const bool resize = argc > 1 && std::strcmp(argv[1], "--resize") == 0;
+    const bool turn = argc > 1 && std::strcmp(argv[1], "--turn") == 0;
     // The program's own command line is not the probe's.
     int programArgc = 1;
     pulograd::StartupHooks hooks;
@@ -194,9 +299,17 @@ int main(int argc, char** argv) {
         splash.accept();
     };
     std::unique_ptr<ResizeProbe> resizing;
-    hooks.mainWindowShown = [resize, &resizing](pulograd::TfrmMain& window) {
+    hooks.mainWindowShown = [resize, turn, &resizing](pulograd::TfrmMain& window) {
         std::printf("resident_mb_after_main_window=%.1f\n", ResidentKilobytes() / 1024.0);
         std::fflush(stdout);
+        if (turn) {
+            // Once the window has come to rest.
+            QTimer::singleShot(1000, &window, [&window] {
+                MeasureTurn(window);
+                window.close();
+            });
+            return;
+        }
         if (resize) {
             resizing = std::make_unique<ResizeProbe>(window);
             resizing->Run();

@@ -50,7 +50,9 @@ QImage LandingMark(bool captures, double resolution = 1.0);
 // 40 by 40: the "not this one" sign over a pressed pawn that cannot move.
 QImage RefusedMark(double resolution = 1.0);
 
-// 400 by 400, opaque: the title shown at start-up.
+// The title's size in picture pixels.
+inline constexpr QSize TitleSize(400, 400);
+// TitleSize, opaque: the title shown at start-up.
 QImage TitlePicture(double resolution = 1.0);
 // 400 by 400, opaque: the human has finished first.
 QImage WinPicture(double resolution = 1.0);
