@@ -1,8 +1,10 @@
 // The host's reading of one guest's bytes over a run of read events: the join request first, then
 // the game messages. The first byte of each event moves the clock on, so the name wait runs out
-// at any point of a split request.
+// at any point of a split request. An odd input length reads as a table with a password, whose
+// requests end with the password's field.
 
 #include "net/protocol/hostreader.h"
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/userrecord.h"
 #include "readevents.h"
 
@@ -12,6 +14,7 @@ using namespace pulograd;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HostReader reader;
+    reader.SetPasswordAsked(size % 2 == 1);
     std::int64_t now = 0;
     bool joined = false;
     for (QByteArrayView event : fuzz::ReadEvents(data, size)) {
@@ -33,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (name) {
             if (name->size() > static_cast<qsizetype>(UserRecord::NameCapacity) ||
-                name->contains('\0') || reader.JoinDeadline() != -1) {
+                name->contains('\0') || reader.JoinDeadline() != -1 ||
+                reader.Password().size() > MaxPasswordLength || reader.Password().contains(';')) {
                 std::abort();
             }
             joined = true;

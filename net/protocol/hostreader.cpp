@@ -2,6 +2,7 @@
 
 #include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/userrecord.h"
 
 #include <algorithm>
@@ -38,36 +39,86 @@ std::optional<QByteArray> HostReader::JoinRequestDue(std::int64_t now) {
     return TakeName();
 }
 
+namespace {
+
+// The fields a join request may carry after its name's zero byte, in this order.
+struct JoinField {
+    std::string_view prefix;
+    qsizetype longestValue;
+};
+constexpr JoinField KeyField{SeatKeyPrefix, SeatKeyLength};
+constexpr JoinField PasswordField{PasswordPrefix, MaxPasswordLength};
+
+enum class FieldsRead {
+    Whole,   // the fields end with the last one the table waits for
+    Partial, // what came so far may still become one
+    Foreign, // bytes that begin no field: left to the name's rule
+};
+
+// Reads the fields after the zero byte into `key` and `password` (each empty when missing).
+FieldsRead ReadJoinFields(QByteArrayView rest, bool passwordAsked, QByteArray& key,
+                          QByteArray& password) {
+    key.clear();
+    password.clear();
+    for (const JoinField* field : {&KeyField, &PasswordField}) {
+        const QByteArrayView prefix = AsBytes(field->prefix);
+        if (rest.size() < prefix.size() && prefix.startsWith(rest)) {
+            return FieldsRead::Partial;
+        }
+        if (!rest.startsWith(prefix)) {
+            continue;
+        }
+        const QByteArrayView value = rest.sliced(prefix.size());
+        const qsizetype end = value.indexOf(MessageEnd);
+        if (end < 0) {
+            return value.size() > field->longestValue ? FieldsRead::Foreign : FieldsRead::Partial;
+        }
+        if (end > field->longestValue) {
+            return FieldsRead::Foreign;
+        }
+        (field == &KeyField ? key : password) = value.first(end).toByteArray();
+        rest = rest.sliced(prefix.size() + end + 1);
+        // A table without a password reads no further than the key, as tables always have.
+        if (!passwordAsked || field == &PasswordField) {
+            return FieldsRead::Whole;
+        }
+    }
+    return rest.isEmpty() ? FieldsRead::Partial : FieldsRead::Foreign;
+}
+
+} // namespace
+
 bool HostReader::RequestComplete(QByteArrayView afterPrefix) const {
     const qsizetype zero = afterPrefix.indexOf('\0');
     const auto capacity = static_cast<qsizetype>(UserRecord::NameCapacity);
     if (zero < 0 || zero > capacity) {
         return afterPrefix.size() >= capacity;
     }
-    // After the zero byte, a key field ends at its ";"; anything else is left to the name's rule.
-    const QByteArrayView field = afterPrefix.sliced(zero + 1);
-    const QByteArrayView prefix = AsBytes(SeatKeyPrefix);
-    const bool mayBeKey =
-        field.size() < prefix.size() ? prefix.startsWith(field) : field.startsWith(prefix);
-    if (!mayBeKey) {
-        return afterPrefix.size() >= capacity;
+    QByteArray key;
+    QByteArray password;
+    switch (ReadJoinFields(afterPrefix.sliced(zero + 1), passwordAsked_, key, password)) {
+    case FieldsRead::Whole:
+        return true;
+    case FieldsRead::Partial:
+        return false;
+    case FieldsRead::Foreign:
+        break;
     }
-    return field.contains(MessageEnd) || field.size() >= SeatKeyFieldLength;
+    return afterPrefix.size() >= capacity;
 }
 
 std::optional<QByteArray> HostReader::TakeName() {
     QByteArrayView name = QByteArrayView(input_).sliced(RequestPrefix.size());
     seatKey_.clear();
+    password_.clear();
     if (const qsizetype zero = name.indexOf('\0'); zero >= 0) {
-        const QByteArrayView field = name.sliced(zero + 1);
-        const QByteArrayView prefix = AsBytes(SeatKeyPrefix);
-        if (field.startsWith(prefix) && field.size() >= SeatKeyFieldLength &&
-            field[SeatKeyFieldLength - 1] == MessageEnd) {
-            const QByteArrayView key = field.sliced(prefix.size(), SeatKeyLength);
-            if (IsSeatKey(key)) {
-                seatKey_ = key.toByteArray();
-            }
+        QByteArray key;
+        QByteArray password;
+        ReadJoinFields(name.sliced(zero + 1), passwordAsked_, key, password);
+        if (IsSeatKey(key)) {
+            seatKey_ = key;
         }
+        password_ = password;
         name = name.first(zero);
     }
     QByteArray cut = CutName(name);

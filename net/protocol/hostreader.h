@@ -14,8 +14,11 @@ namespace pulograd {
 // for JoinNameWait milliseconds after it began. Bytes that
 // cannot begin a join request are dropped. A name may be followed by a zero byte and a seat key
 // field ("SEATKEY+K;"): the request is then complete at the field's ";", and SeatKey() gives the
-// key (empty when the field is missing or malformed). After the join the guest's bytes are cut into
-// messages at ";". More than InputLimit bytes without a ";" overflow the reader: the guest must go.
+// key (empty when the field is missing or malformed). At a table with a password the request is
+// complete at the password field ("PASSWORD+P;", after the key if there is one) instead, and
+// Password() gives P; a request without one is due when its wait runs out. After the join the
+// guest's bytes are cut into messages at ";". More than InputLimit bytes without a ";" overflow the
+// reader: the guest must go.
 class HostReader {
   public:
     static constexpr qsizetype InputLimit = 64 * 1024;
@@ -25,8 +28,11 @@ class HostReader {
     std::optional<QByteArray> ReadJoinRequest(QByteArrayView bytes, std::int64_t now);
     // Join phase: the name of a request whose wait has run out by `now`.
     std::optional<QByteArray> JoinRequestDue(std::int64_t now);
-    // The seat key of the request taken last; empty for none.
+    // Whether the table has a password, so that a request ends with its field.
+    void SetPasswordAsked(bool asked) { passwordAsked_ = asked; }
+    // The seat key and the password of the request taken last; empty for none.
     const QByteArray& SeatKey() const { return seatKey_; }
+    const QByteArray& Password() const { return password_; }
     // When a waiting request is due; -1 when none waits.
     std::int64_t JoinDeadline() const { return joinDeadline_; }
 
@@ -41,6 +47,8 @@ class HostReader {
 
     QByteArray input_;
     QByteArray seatKey_;
+    QByteArray password_;
+    bool passwordAsked_ = false;
     std::int64_t joinDeadline_ = -1;
     bool overflowed_ = false;
 };

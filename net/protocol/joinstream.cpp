@@ -1,6 +1,7 @@
 #include "net/protocol/joinstream.h"
 
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/windows1251.h"
 
 #include <algorithm>
@@ -18,10 +19,11 @@ bool MayBecome(QByteArrayView bytes, std::string_view text) {
 }
 
 // The replies that are whole messages of fixed text.
-constexpr std::array<std::pair<std::string_view, JoinReply::Kind>, 3> FixedReplies{{
+constexpr std::array<std::pair<std::string_view, JoinReply::Kind>, 4> FixedReplies{{
     {Greeting, JoinReply::Kind::Greeting},
     {TableFullReply, JoinReply::Kind::TableFull},
     {NameTakenReply, JoinReply::Kind::NameTaken},
+    {WrongPasswordReply, JoinReply::Kind::WrongPassword},
 }};
 
 } // namespace
@@ -70,8 +72,8 @@ JoinStream::Step JoinStream::ReadOne(QByteArrayView rest, std::vector<JoinReply>
     if (rest.startsWith(AsBytes(UsersInfoPrefix))) {
         return ReadUsersInfo(rest, replies, used);
     }
-    for (const std::string_view text :
-         {Greeting, TableFullReply, NameTakenReply, AcceptedPrefix, UsersInfoPrefix}) {
+    for (const std::string_view text : {Greeting, TableFullReply, NameTakenReply,
+                                        WrongPasswordReply, AcceptedPrefix, UsersInfoPrefix}) {
         if (MayBecome(rest, text)) {
             return Step::NeedMore;
         }

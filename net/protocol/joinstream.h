@@ -12,12 +12,13 @@ namespace pulograd {
 // One reply of the join handshake, as a guest that is joining a table reads it.
 struct JoinReply {
     enum class Kind {
-        Ignored,   // no reply: what a reply holds before it is read
-        Greeting,  // the table greeted: send the join request
-        TableFull, // the join failed: the table has ten users
-        NameTaken, // the join failed: a user of the table has that name
-        Accepted,  // "OK+": TableName holds the table's name
-        UsersInfo, // the user table arrived: the join is complete
+        Ignored,       // no reply: what a reply holds before it is read
+        Greeting,      // the table greeted: send the join request
+        TableFull,     // the join failed: the table has ten users
+        NameTaken,     // the join failed: a user of the table has that name
+        WrongPassword, // the join failed: the table has a password and this was not it
+        Accepted,      // "OK+": TableName holds the table's name
+        UsersInfo,     // the user table arrived: the join is complete
     };
 
     Kind kind = Kind::Ignored;

@@ -1,6 +1,7 @@
 #include "net/session/hostdoor.h"
 
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/tablepassword.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -55,6 +56,7 @@ void HostDoor::Connected(ConnectionId connection) {
     Guest& guest = guests_[connection];
     guest.acceptedAt = Now();
     guest.address = std::move(address);
+    guest.reader.SetPasswordAsked(!password_.isEmpty());
     Send(connection, WriteGreeting());
     UpdateTimer();
 }
@@ -137,6 +139,10 @@ void HostDoor::Tick() {
 
 void HostDoor::AskToJoin(ConnectionId connection, Guest& guest, const QByteArray& name) {
     guest.answered = true;
+    if (!password_.isEmpty() && !SamePassword(guest.reader.Password(), password_)) {
+        Send(connection, AsBytes(WrongPasswordReply).toByteArray());
+        return;
+    }
     if (OnJoinRequest) {
         OnJoinRequest(connection, name, guest.reader.SeatKey());
     }

@@ -41,6 +41,10 @@ class HostDoor {
     void Close();
 
     void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+    // The table's password (as TablePassword gives it), empty for none. A join request without
+    // it is answered "REJECT+PASSWORD" here and never reaches the session; its connection then
+    // waits for its time limit like any refused one.
+    void SetPassword(QByteArray password) { password_ = std::move(password); }
 
     // A complete join request of a connection that has not joined, with the seat key it carried
     // (empty for none); it is answered once, by Admit or by a rejection sent to it (the
@@ -92,6 +96,7 @@ class HostDoor {
     std::unique_ptr<HostLink> link_;
     std::map<ConnectionId, Guest> guests_;
     std::function<std::int64_t()> clock_;
+    QByteArray password_;
     QTimer timer_;
 };
 

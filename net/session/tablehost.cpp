@@ -3,6 +3,7 @@
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/thrownumber.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/machineaddresses.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/hostsockets.h"
 
@@ -68,7 +69,7 @@ void TableHost::Create(std::uint16_t port) {
     }
     auto sockets = std::make_unique<HostSockets>();
     sockets->SetKeepAlive(session_.keepAlive_);
-    if (!sockets->Listen(port)) {
+    if (!sockets->Listen(settings->Port.value_or(port))) {
         session_.ui_.ShowMessage(NoTableText);
         return;
     }
@@ -78,17 +79,22 @@ void TableHost::Create(std::uint16_t port) {
     link->OnReceived = [this](ConnectionId id, const QByteArray& bytes) { door_.Read(id, bytes); };
     link->OnLost = [this](ConnectionId id) { door_.Disconnected(id); };
     Open(*settings, std::move(sockets));
+    session_.ui_.ShowTableAddress(MachineAddresses(), listeningPort_);
 }
 
 void TableHost::Open(const TableSettings& settings, std::unique_ptr<HostLink> link) {
     TNetwork& s = session_;
     s.tableName_ = TNetwork::CleanName(settings.TableName);
     s.playerName_ = TNetwork::CleanName(settings.PlayerName);
+    door_.SetPassword(settings.Password);
     door_.Open(std::move(link));
     s.ui_.ShowChat(s.tableName_ + QStringLiteral(" (") + s.playerName_ + QStringLiteral(")"), true);
     s.AddLine(QStringLiteral("Quorvane Server version 0.99 loaded."));
     s.AddLine(QString::fromUtf8("Създадена е маса ") + s.tableName_ + QString::fromUtf8(" от ") +
               s.playerName_);
+    if (!settings.Password.isEmpty()) {
+        s.AddLine(QString::fromUtf8("Масата е с парола: сядат само тези, които я знаят."));
+    }
     s.mode_ = 1;
     alive_.Start();
     s.users_ = {};

@@ -4,13 +4,18 @@
 #include "net/protocol/userrecord.h"
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace pulograd {
 
+class HostLookup;
 class TSimpleTCPClient;
 
 // One attempt to sit down at a table over the session's client: connect to the address, answer
@@ -26,19 +31,27 @@ class TableJoin {
     static constexpr std::int32_t ConnectionClosed = -4;
     static constexpr std::int32_t TableFull = -5;
     static constexpr std::int32_t NameTaken = -6;
+    static constexpr std::int32_t WrongPassword = -7;
 
     explicit TableJoin(TSimpleTCPClient& client);
     // Detaches its handlers from the client, so that the session can take the client over.
     ~TableJoin();
 
-    // Starts connecting to `address` (a dotted IPv4 address or a host name) on `port`, as
-    // `playerName` (cleaned and cut to 20 characters). A new start ends the attempt before it.
-    void Start(const QString& address, std::uint16_t port, const QString& playerName);
-    // Gives up: the connection is closed and JoinStatus stays what it was.
+    // Starts connecting to `address` (an IPv4 or IPv6 address, or a host name) on `port`, as
+    // `playerName` (cleaned and cut to 20 characters). A name is looked up first, away from the
+    // window's thread, so nothing waits on a slow name server. A new start ends the attempt
+    // before it. `password` (as TablePassword gives it, empty for none) goes with the request.
+    void Start(const QString& address, std::uint16_t port, const QString& playerName,
+               const QByteArray& password = {});
+    // Gives up: a lookup under way is abandoned (its answer, if one ever comes, is dropped), the
+    // connection is closed and JoinStatus stays what it was.
     void Cancel();
+    // Whether a name is being looked up.
+    bool LookingUp() const { return lookup_ != nullptr; }
 
     std::int32_t JoinStatus() const;
-    // The progress texts: "Пробвам да вляза..." once connected, "Влизам..." once greeted.
+    // The progress texts: "Търся масата..." while a name is looked up, "Пробвам да вляза..." once
+    // connected, "Влизам..." once greeted.
     std::function<void(const QString& text)> OnStatusText;
     // JoinStatus has left 0. A failure may be told more exactly right after: a connection that
     // fails reads as closed first, then as the error that closed it; each change calls this again.
@@ -58,6 +71,8 @@ class TableJoin {
     std::uint16_t Port() const { return port_; }
 
   private:
+    void LookedUp(const QList<QHostAddress>& addresses);
+    void Connect(const QString& hostAddress);
     void Attach();
     void Detach();
     void Read(const QByteArray& bytes);
@@ -70,11 +85,16 @@ class TableJoin {
     std::uint16_t port_ = 0;
     // The key kept from an earlier sitting at this table under this name, sent with the request.
     QByteArray seatKey_;
+    QByteArray password_;
     QString tableName_;
     UserTable users_;
     JoinStream stream_;
     QByteArray gamePhaseBytes_;
     QTimer timeout_;
+    // The lookup under way, if any; releasing it abandons it.
+    std::unique_ptr<HostLookup> lookup_;
+    // The addresses of the looked-up name not tried yet; the next is tried when one fails.
+    QStringList candidates_;
 };
 
 } // namespace pulograd

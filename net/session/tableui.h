@@ -2,17 +2,24 @@
 
 #include "net/protocol/userrecord.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace pulograd {
 
 class TableJoin;
 
-// The names a player gives when opening a table, each at most 20 characters without "+" or ";".
+// What a player gives when opening a table: the names, each at most 20 characters without "+"
+// or ";", the port to listen on when the dialog asked for one, and the table's password as
+// TablePassword gives it (empty for none), which is never shown or kept.
 struct TableSettings {
     QString TableName;
     QString PlayerName;
+    std::optional<std::uint16_t> Port = std::nullopt;
+    QByteArray Password = {};
 };
 
 // What the network session shows its player: the two dialogs, the chat window with its memo and
@@ -31,6 +38,9 @@ class TableUi {
     // Shows the chat window under `caption`; a guest's (`host` false) has neither the new-game
     // button nor the colour popup.
     virtual void ShowChat(const QString& caption, bool host) = 0;
+    // On the host, once its table listens: where guests find it, the machine's own addresses
+    // (none when it has no network) and the port.
+    virtual void ShowTableAddress(const QStringList& /*addresses*/, std::uint16_t /*port*/) {}
     // Appends one line to the chat window's memo.
     virtual void AddLine(const QString& line) = 0;
     // A line of the game's own course (the die's "Send:" and "Proc:" lines), which the windows

@@ -1,5 +1,7 @@
 #include "net/sockets/hostsockets.h"
 
+#include "net/sockets/socketaddress.h"
+
 #include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -84,17 +86,7 @@ QByteArray HostSockets::PeerAddress(ConnectionId connection) const {
     if (socket < 0 || ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return {};
     }
-    char text[INET6_ADDRSTRLEN] = {};
-    const void* bytes = nullptr;
-    if (address.ss_family == AF_INET) {
-        bytes = &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr;
-    } else if (address.ss_family == AF_INET6) {
-        bytes = &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
-    }
-    if (bytes == nullptr || ::inet_ntop(address.ss_family, bytes, text, sizeof text) == nullptr) {
-        return {};
-    }
-    return QByteArray(text);
+    return AddressText(address).toLatin1();
 }
 
 ConnectionId HostSockets::IdOf(const TSimpleTCPClient* client) const {

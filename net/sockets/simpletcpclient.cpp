@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,22 +15,33 @@ namespace pulograd {
 
 namespace {
 
-// The IPv4 address of a host: its dotted form, or else the first address its name resolves to.
-bool ResolveHost(const QString& host, in_addr& address) {
-    const QByteArray name = host.toUtf8();
-    if (::inet_aton(name.constData(), &address) != 0) {
-        return true;
-    }
+// The first address found for `host`, as `family` alone allows.
+bool Resolve(const QByteArray& host, int family, int flags, sockaddr_storage& address,
+             socklen_t& length) {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = family;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
     addrinfo* found = nullptr;
-    if (name.isEmpty() || ::getaddrinfo(name.constData(), nullptr, &hints, &found) != 0 || !found) {
+    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
         return false;
     }
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    length = found->ai_addrlen;
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
     ::freeaddrinfo(found);
     return true;
+}
+
+// The address of a host: an IPv4 or IPv6 address as written (an IPv6 one with its "%zone"), or
+// else the first IPv4 address of its name, or the first IPv6 one when it has none.
+bool ResolveHost(const QString& host, sockaddr_storage& address, socklen_t& length) {
+    const QByteArray name = host.toUtf8();
+    if (name.isEmpty()) {
+        return false;
+    }
+    return Resolve(name, AF_UNSPEC, AI_NUMERICHOST, address, length) ||
+           Resolve(name, AF_INET, 0, address, length) ||
+           Resolve(name, AF_INET6, 0, address, length);
 }
 
 } // namespace
@@ -79,23 +91,25 @@ void TSimpleTCPClient::SetConnected(bool value) {
 }
 
 void TSimpleTCPClient::Connect() {
-    in_addr address{};
-    if (!ResolveHost(host_, address)) {
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    if (!ResolveHost(host_, peer, peerLength)) {
         ReportError(-1, WinSock::BadAddress);
         return;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         ReportError(-1, LastWinSockError());
         return;
     }
     socketHandle_ = fd;
     Watch(fd, SocketWatch::Mode::Connecting);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port_);
-    peer.sin_addr = address;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 &&
+    if (peer.ss_family == AF_INET6) {
+        reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port = htons(port_);
+    } else {
+        reinterpret_cast<sockaddr_in*>(&peer)->sin_port = htons(port_);
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), peerLength) != 0 &&
         errno != EINPROGRESS) {
         ReportError(fd, LastWinSockError());
     }

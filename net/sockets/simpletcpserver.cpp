@@ -1,5 +1,6 @@
 #include "net/sockets/simpletcpserver.h"
 
+#include "net/sockets/socketaddress.h"
 #include "net/sockets/winsockerror.h"
 
 #include <QPointer>
@@ -59,7 +60,12 @@ void TSimpleTCPServer::SetListen(bool value) {
         Stop();
         return;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // One socket for both families where the machine has IPv6; IPv4 alone where it has not.
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool dualStack = fd >= 0;
+    if (!dualStack) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    }
     if (fd < 0) {
         ReportError(-1, LastWinSockError());
         return;
@@ -68,11 +74,24 @@ void TSimpleTCPServer::SetListen(bool value) {
     // winding down is not.
     const int reuse = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port_);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (dualStack) {
+        const int v6Only = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof v6Only);
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(port_);
+        v6.sin6_addr = in6addr_any;
+        length = sizeof v6;
+    } else {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port_);
+        v4.sin_addr.s_addr = htonl(INADDR_ANY);
+        length = sizeof v4;
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         ::listen(fd, ListenBacklog) != 0) {
         const std::int32_t error = LastWinSockError();
         ::close(fd);
@@ -80,9 +99,9 @@ void TSimpleTCPServer::SetListen(bool value) {
         return;
     }
     // Port 0 asks the system for a free port: from now on Port tells which one it gave.
-    socklen_t length = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port_ = ntohs(address.sin_port);
+        port_ = ntohs(dualStack ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                : reinterpret_cast<const sockaddr_in&>(address).sin_port);
     }
     socketHandle_ = fd;
     Watch(fd, SocketWatch::Mode::Listening);
@@ -183,7 +202,7 @@ void TSimpleTCPServer::ReportError(std::int32_t socket, std::int32_t code) {
 }
 
 void TSimpleTCPServer::DoAccept() {
-    sockaddr_in peer{};
+    sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     const int fd = ::accept4(socketHandle_, reinterpret_cast<sockaddr*>(&peer), &length,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -197,10 +216,8 @@ void TSimpleTCPServer::DoAccept() {
     }
     accepted_.insert(fd);
     Watch(fd, SocketWatch::Mode::Connected);
-    char dotted[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &peer.sin_addr, dotted, sizeof dotted);
     const QPointer<TSimpleTCPClient> client =
-        new TSimpleTCPClient(this, fd, QString::fromLatin1(dotted), port_);
+        new TSimpleTCPClient(this, fd, AddressText(peer), port_);
     owned_.push_back(client.data());
 
     const QPointer<TSimpleTCPServer> alive(this);

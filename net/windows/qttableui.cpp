@@ -33,11 +33,17 @@ TfrmChat* QtTableUi::Chat() const {
 }
 
 std::optional<TableSettings> QtTableUi::AskTableSettings() {
-    TfrmServerSettings dialog(mainWindow_);
+    TfrmServerSettings dialog(mainWindow_, joinPort);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return TableSettings{dialog.TableName(), dialog.PlayerName()};
+    return TableSettings{dialog.TableName(), dialog.PlayerName(), dialog.Port(), dialog.Password()};
+}
+
+void QtTableUi::ShowTableAddress(const QStringList& addresses, std::uint16_t port) {
+    if (chat_) {
+        chat_->ShowTableAddress(addresses, port);
+    }
 }
 
 bool QtTableUi::JoinTable(TableJoin& join) {

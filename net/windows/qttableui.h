@@ -22,7 +22,8 @@ class QtTableUi : public TableUi {
     explicit QtTableUi(QWidget* mainWindow);
     ~QtTableUi() override;
 
-    // Where the join dialog connects and how long it waits; other values only in tests.
+    // The port the create dialog offers and the join dialog connects to unless told another,
+    // and how long a join waits; other values only in tests (port 0: the system chooses).
     std::uint16_t joinPort = TablePort;
     std::chrono::milliseconds joinTimeout;
 
@@ -38,6 +39,7 @@ class QtTableUi : public TableUi {
     TfrmChat* Chat() const;
 
     std::optional<TableSettings> AskTableSettings() override;
+    void ShowTableAddress(const QStringList& addresses, std::uint16_t port) override;
     bool JoinTable(TableJoin& join) override;
     void ShowChat(const QString& caption, bool host) override;
     void AddLine(const QString& line) override;

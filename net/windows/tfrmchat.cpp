@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -71,9 +73,10 @@ QVBoxLayout* BareColumn(QWidget* parent) {
 
 TfrmChat::TfrmChat()
     : QWidget(nullptr, Qt::Window), Panel1(ColouredPanel("Panel1", TopPanelHeight)),
-      btNewGame(new QToolButton(Panel1)), Splitter1(new QSplitter(Qt::Horizontal)),
-      Memo(new QPlainTextEdit), btPlayLog(new QToolButton), PlayLog(new QPlainTextEdit),
-      Edit(new QLineEdit), List(new QListWidget), pmColors(new QMenu(this)) {
+      btNewGame(new QToolButton(Panel1)), lAddress(new QLabel(Panel1)),
+      Splitter1(new QSplitter(Qt::Horizontal)), Memo(new QPlainTextEdit),
+      btPlayLog(new QToolButton), PlayLog(new QPlainTextEdit), Edit(new QLineEdit),
+      List(new QListWidget), pmColors(new QMenu(this)) {
     setWindowTitle(QStringLiteral("Мрежа"));
     setObjectName(QStringLiteral("frmChat"));
     // The table's window does not keep the program running once the main window has closed.
@@ -84,12 +87,21 @@ TfrmChat::TfrmChat()
     btNewGame->setObjectName(QStringLiteral("btNewGame"));
     btNewGame->setText(QStringLiteral("Нова игра"));
     btNewGame->setAutoRaise(true);
-    btNewGame->setGeometry(7, 4, 82, 22);
     connect(btNewGame, &QToolButton::clicked, this, [this] {
         if (OnNewGameClick) {
             OnNewGameClick();
         }
     });
+    lAddress->setObjectName(QStringLiteral("lAddress"));
+    lAddress->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A long list of addresses is cut at the window's edge rather than widening the window.
+    lAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* topRow = new QHBoxLayout(Panel1);
+    topRow->setContentsMargins(7, 4, 7, 4);
+    topRow->setSpacing(8);
+    btNewGame->setFixedSize(82, 22);
+    topRow->addWidget(btNewGame);
+    topRow->addWidget(lAddress, 1);
 
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
@@ -200,6 +212,32 @@ void TfrmChat::SetGuestForm() {
     guest_ = true;
     Panel1->hide();
     List->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TfrmChat::ShowTableAddress(const QStringList& addresses, std::uint16_t port) {
+    const QString portText = QString::number(port);
+    if (addresses.isEmpty()) {
+        lAddress->setText(QStringLiteral("Порт %1; машината няма адрес в мрежа.").arg(portText));
+        lAddress->setToolTip(QString());
+        return;
+    }
+    // The port first: a long list is cut at the window's edge, and without the port no address
+    // helps.
+    lAddress->setText((addresses.size() == 1 ? QStringLiteral("Порт %1, адрес %2")
+                                             : QStringLiteral("Порт %1, адреси %2"))
+                          .arg(portText, addresses.join(QStringLiteral(", "))));
+    QStringList withPort;
+    for (const QString& address : addresses) {
+        withPort.push_back(address.contains(QLatin1Char(':'))
+                               ? QStringLiteral("[%1]:%2").arg(address, portText)
+                               : QStringLiteral("%1:%2").arg(address, portText));
+    }
+    lAddress->setToolTip(QStringLiteral("Другите сядат на масата с адрес\n") +
+                         withPort.join(QLatin1Char('\n')));
+}
+
+QString TfrmChat::TableAddressText() const {
+    return lAddress->text();
 }
 
 void TfrmChat::AddLine(const QString& text) {

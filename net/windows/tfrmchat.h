@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -42,6 +43,11 @@ class TfrmChat : public QWidget {
     // The most lines the memo keeps; older ones are dropped from its top.
     static constexpr int MemoLineLimit = 2000;
 
+    // On the host: the addresses and port guests sit down at, as selectable text beside the
+    // new-game button, every address with its port in the tooltip.
+    void ShowTableAddress(const QStringList& addresses, std::uint16_t port);
+    QString TableAddressText() const;
+
     // Appends a line to the memo.
     void AddLine(const QString& text);
     // Appends a line of the game's course to the "Ход на играта" view under the memo, which is
@@ -63,6 +69,7 @@ class TfrmChat : public QWidget {
 
     QFrame* Panel1;
     QToolButton* btNewGame;
+    QLabel* lAddress;
     QSplitter* Splitter1;
     QPlainTextEdit* Memo;
     QToolButton* btPlayLog;

@@ -1,7 +1,10 @@
 #include "net/windows/tfrmclientsettings.h"
 
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/tableaddress.h"
 #include "net/session/tablejoin.h"
+#include "net/windows/lastjoin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +15,15 @@ namespace pulograd {
 namespace {
 
 constexpr int StatusLeft = 8;
-constexpr int StatusTop = 119;
+constexpr int PasswordLabelTop = 111;
+constexpr int PasswordTop = 128;
+constexpr int StatusTop = 159;
 constexpr int StatusWidth = 234;
-constexpr int ButtonTop = 147;
+constexpr int ButtonTop = 187;
 constexpr int ButtonHeight = 25;
 constexpr int BottomMargin = 10;
+constexpr int AbandonLeft = 8;
+constexpr int AbandonWidth = 70;
 // Between the last line of a long status and the buttons.
 constexpr int StatusGap = 4;
 
@@ -30,10 +37,32 @@ TfrmClientSettings::TfrmClientSettings(TableJoin& join, QWidget* parent, std::ui
                    "Адрес на масата:",
                    false,
                    "Седни",
-                   {250, 182},
+                   {250, 222},
                    ButtonTop},
                   parent),
-      join_(join), port_(port), lStatus(new QLabel(this)) {
+      join_(join), port_(port), lStatus(new QLabel(this)),
+      btAbandon(new QPushButton(QStringLiteral("Откажи"), this)),
+      Label3(new QLabel(QStringLiteral("Парола:"), this)), ePassword(new QLineEdit(this)) {
+    eSecond->setMaxLength(static_cast<int>(MaxTableAddressLength));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->move(eSecond->x(), PasswordLabelTop);
+    Label3->adjustSize();
+    ePassword->setObjectName(QStringLiteral("ePassword"));
+    ePassword->setGeometry(eSecond->x(), PasswordTop, eSecond->width(), eSecond->height());
+    ePassword->setEchoMode(QLineEdit::Password);
+    ePassword->setMaxLength(static_cast<int>(MaxPasswordLength));
+    ePassword->setPlaceholderText(QStringLiteral("ако масата има"));
+    Label3->setBuddy(ePassword);
+    setTabOrder(eSecond, ePassword);
+    setTabOrder(ePassword, btOk);
+    if (const std::optional<LastJoin> last = RememberedJoin()) {
+        ePlayerName->setText(last->PlayerName);
+        eSecond->setText(FormatTableAddress({last->Address, last->Port}, port_));
+    }
+    btAbandon->setObjectName(QStringLiteral("btAbandon"));
+    btAbandon->setAutoDefault(false);
+    btAbandon->hide();
+    connect(btAbandon, &QPushButton::clicked, this, &TfrmClientSettings::btAbandonClick);
     lStatus->setObjectName(QStringLiteral("lStatus"));
     lStatus->setWordWrap(true);
     lStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -80,6 +109,9 @@ QString TfrmClientSettings::FailureText(std::int32_t joinStatus) {
     case TableJoin::NameTaken:
         return QStringLiteral(
             "На масата вече седи някой с това име. Избери си друго име и опитай пак.");
+    case TableJoin::WrongPassword:
+        return QStringLiteral(
+            "Грешна парола за масата. Попитай домакина за паролата и опитай пак.");
     default:
         return QStringLiteral("Не успях да седна на масата. Опитай пак.");
     }
@@ -95,6 +127,16 @@ QString TfrmClientSettings::NameDoesNotFitText() {
                           "Избери си име с букви, цифри и обикновени знаци.");
 }
 
+QString TfrmClientSettings::BadAddressText() {
+    return QStringLiteral("Не разбирам този адрес. Напиши името или адреса на машината на масата, "
+                          "ако трябва с порт след двоеточие: 192.168.1.5:46512, "
+                          "[fe80::1]:46512 или masa.local.");
+}
+
+QString TfrmClientSettings::AbandonedText() {
+    return QStringLiteral("Спрях. Провери адреса и натисни „Седни“, когато си готов.");
+}
+
 void TfrmClientSettings::btOkClick() {
     if (joining_ || !btOk->isEnabled()) {
         return;
@@ -105,6 +147,13 @@ void TfrmClientSettings::btOkClick() {
         ShowStatus(NameDoesNotFitText(), true);
         ePlayerName->setFocus();
         ePlayerName->selectAll();
+        return;
+    }
+    const std::optional<TableAddress> address = ParseTableAddress(eSecond->text(), port_);
+    if (!address) {
+        ShowStatus(BadAddressText(), true);
+        eSecond->setFocus();
+        eSecond->selectAll();
         return;
     }
     joining_ = true;
@@ -125,7 +174,20 @@ void TfrmClientSettings::btOkClick() {
     // Started before the join, whose own time limit is no shorter: the dialog's limit and its
     // text come first.
     joinTimer_.start();
-    join_.Start(eSecond->text().trimmed(), port_, TableText(*ePlayerName));
+    join_.Start(address->Host, address->Port, TableText(*ePlayerName),
+                TablePassword(ePassword->text()));
+    PlaceButtons();
+}
+
+void TfrmClientSettings::btAbandonClick() {
+    if (!joining_) {
+        return;
+    }
+    EndJoin();
+    join_.Cancel();
+    ShowStatus(AbandonedText());
+    eSecond->setFocus();
+    eSecond->selectAll();
 }
 
 void TfrmClientSettings::JoinFinished() {
@@ -136,6 +198,7 @@ void TfrmClientSettings::JoinFinished() {
     const std::int32_t status = join_.JoinStatus();
     EndJoin();
     if (status == TableJoin::Joined) {
+        RememberJoin({TableText(*ePlayerName), join_.Address(), join_.Port()});
         accept();
         return;
     }
@@ -149,7 +212,8 @@ void TfrmClientSettings::FocusForRetry(std::int32_t joinStatus) {
     // What the player most likely changes before the next try: the name when it is taken, the
     // address when no table answered there; otherwise "Седни" tries again.
     QLineEdit* field =
-        joinStatus == TableJoin::NameTaken ? ePlayerName
+        joinStatus == TableJoin::NameTaken       ? ePlayerName
+        : joinStatus == TableJoin::WrongPassword ? ePassword
         : joinStatus == TableJoin::HostNotFound || joinStatus == TableJoin::SocketFailed ? eSecond
                                                                                          : nullptr;
     if (!field) {
@@ -164,6 +228,7 @@ void TfrmClientSettings::EndJoin() {
     joining_ = false;
     joinTimer_.stop();
     UpdateOk();
+    PlaceButtons();
 }
 
 void TfrmClientSettings::ShowStatus(const QString& text, bool failure) {
@@ -182,6 +247,8 @@ void TfrmClientSettings::PlaceButtons() {
     const int buttonTop = std::max(ButtonTop, StatusTop + statusHeight + StatusGap);
     btOk->move(btOk->x(), buttonTop);
     btCancel->move(btCancel->x(), buttonTop);
+    btAbandon->setGeometry(AbandonLeft, buttonTop, AbandonWidth, ButtonHeight);
+    btAbandon->setVisible(joining_);
     setFixedSize(width(), buttonTop + ButtonHeight + BottomMargin);
 }
 

@@ -71,6 +71,9 @@ void OpenTable(NetWindow& host, const QString& player, const QString& table) {
 // Sits the guest down at a table through the join-table dialog.
 void JoinTable(NetWindow& guest, const QString& player) {
     OnNextModal<TfrmClientSettings>([player](TfrmClientSettings& dialog) {
+        // The dialog offers the last table sat at: what is typed replaces it.
+        Clear(Find<QLineEdit>(dialog, "ePlayerName"));
+        Clear(Find<QLineEdit>(dialog, "eTableAddr"));
         Type(Find<QLineEdit>(dialog, "ePlayerName"), player);
         Type(Find<QLineEdit>(dialog, "eTableAddr"), Loopback);
         Click(Find<QPushButton>(dialog, "btOk"));
@@ -285,6 +288,8 @@ class RawHost {
         window.Table().SetTablePort(listener.Port());
         OnNextModal<TfrmClientSettings>(
             [this, name, colour, moveSeconds](TfrmClientSettings& dialog) {
+                Clear(Find<QLineEdit>(dialog, "ePlayerName"));
+                Clear(Find<QLineEdit>(dialog, "eTableAddr"));
                 Type(Find<QLineEdit>(dialog, "ePlayerName"), name);
                 Type(Find<QLineEdit>(dialog, "eTableAddr"), Loopback);
                 Click(Find<QPushButton>(dialog, "btOk"));

@@ -5,6 +5,7 @@
 #include "net/protocol/joinstream.h"
 #include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
+#include "net/protocol/tablepassword.h"
 #include "net/session/tnetwork.h"
 #include "net/sockets/tablelink.h"
 #include "players/computerplayer.h"
@@ -119,9 +120,12 @@ class MemoryTable {
     std::function<QByteArray(std::size_t i, QByteArray bytes)> hostToGuests;
     std::function<QByteArray(std::size_t i, QByteArray bytes)> guestToHost;
 
-    // The host opens its table with the house rules given.
-    explicit MemoryTable(std::uint64_t hostSeed = 1, HouseRules rules = {}) : host(hostSeed) {
+    // The host opens its table with the house rules and the password given.
+    explicit MemoryTable(std::uint64_t hostSeed = 1, HouseRules rules = {},
+                         const QByteArray& password = {})
+        : host(hostSeed) {
         host.game.SetHouseRules(rules);
+        host.ui.settings.Password = password;
         host.session.SetClock([this] { return clock; });
         auto link = std::make_unique<MemoryHostLink>();
         hostLink = link.get();
@@ -135,13 +139,14 @@ class MemoryTable {
         return connection;
     }
 
-    // Sits a guest down by the join handshake, with a seat key when given; its index, or -1 when
-    // the host refused it.
-    int Join(const QString& name, bool oneBytePerRead = false, const QByteArray& key = {}) {
+    // Sits a guest down by the join handshake, with a seat key and a password when given; its
+    // index, or -1 when the host refused it.
+    int Join(const QString& name, bool oneBytePerRead = false, const QByteArray& key = {},
+             const QByteArray& password = {}) {
         const ConnectionId connection = Connect();
         JoinStream stream;
         stream.Feed(hostLink->Take(connection));
-        host.session.ClientRead(connection, WriteKeyedJoinRequest(name, key));
+        host.session.ClientRead(connection, WriteJoinRequestWithPassword(name, key, password));
         Advance(HostReader::JoinNameWait + 10);
         Advance(TNetwork::UsersInfoPause + 10);
         QString tableName;

@@ -8,6 +8,7 @@
 #include "widgetinput.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -43,6 +44,17 @@ TEST_F(QtTableUiTest, TheCreateDialogGivesTheNamesOrNothingWhenCancelled) {
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->PlayerName, QStringLiteral("Иван"));
     EXPECT_EQ(settings->TableName, QStringLiteral("Вечерна"));
+    EXPECT_EQ(settings->Port, TablePort);
+
+    // The port typed is the one the table opens on.
+    OnNextModal<TfrmServerSettings>([](TfrmServerSettings& dialog) {
+        Type(Find<QLineEdit>(dialog, "ePlayerName"), QStringLiteral("Иван"));
+        Type(Find<QLineEdit>(dialog, "eTableName"), QStringLiteral("Вечерна"));
+        Clear(Find<QLineEdit>(dialog, "ePort"));
+        Type(Find<QLineEdit>(dialog, "ePort"), QStringLiteral("50123"));
+        Click(Find<QPushButton>(dialog, "btOk"));
+    });
+    EXPECT_EQ(ui.AskTableSettings()->Port, 50123);
 
     OnNextModal<TfrmServerSettings>(
         [](TfrmServerSettings& dialog) { Click(Find<QPushButton>(dialog, "btCancel")); });
@@ -163,6 +175,32 @@ TEST_F(QtTableUiTest, QuestionsAreWarningsAnsweredWithYesOrNo) {
         box.accept();
     });
     ui.ShowMessage(QStringLiteral("Връзката с масата се разпадна!"));
+}
+
+// The host's window tells where guests find the table: the addresses in one selectable line,
+// each with the port to copy in the tooltip.
+TEST_F(QtTableUiTest, TheHostsWindowShowsItsAddressesAndPort) {
+    ui.ShowChat(QStringLiteral("Маса (Иван)"), true);
+    ui.ShowTableAddress({QStringLiteral("192.168.1.5"), QStringLiteral("2001:db8::5")}, 46600);
+    const QLabel& line = Find<QLabel>(*ui.Chat(), "lAddress");
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.text(), QStringLiteral("Порт 46600, адреси 192.168.1.5, 2001:db8::5"));
+    EXPECT_TRUE(line.textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(line.toolTip().contains(QStringLiteral("192.168.1.5:46600")));
+    EXPECT_TRUE(line.toolTip().contains(QStringLiteral("[2001:db8::5]:46600")));
+    // It never widens the window: a long list is cut at its edge.
+    const int width = ui.Chat()->minimumSizeHint().width();
+    QStringList many;
+    for (int i = 0; i < 12; ++i) {
+        many.push_back(QStringLiteral("2001:db8:aaaa:bbbb:cccc:dddd:eeee:%1").arg(i));
+    }
+    ui.ShowTableAddress(many, 46600);
+    EXPECT_EQ(ui.Chat()->minimumSizeHint().width(), width);
+    ui.ShowTableAddress({QStringLiteral("10.0.0.3")}, 46512);
+    EXPECT_EQ(line.text(), QStringLiteral("Порт 46512, адрес 10.0.0.3"));
+    ui.ShowTableAddress({}, 46512);
+    EXPECT_EQ(line.text(), QStringLiteral("Порт 46512; машината няма адрес в мрежа."));
+    ui.CloseChat();
 }
 
 } // namespace

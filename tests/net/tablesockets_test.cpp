@@ -1,3 +1,4 @@
+#include "hostsfile.h"
 #include "loopback.h"
 #include "memorytable.h"
 #include "net/protocol/chatcleaning.h"
@@ -7,6 +8,10 @@
 #include "players/pawnchooser.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace pulograd {
 namespace {
@@ -19,9 +24,11 @@ using namespace std::chrono_literals;
 
 class JoiningUi : public RecordingTableUi {
   public:
-    JoiningUi(const QString& name, std::uint16_t port) : name_(name), port_(port) {}
+    JoiningUi(const QString& name, std::uint16_t port,
+              const QString& address = QStringLiteral("127.0.0.1"))
+        : name_(name), port_(port), address_(address) {}
     bool JoinTable(TableJoin& join) override {
-        join.Start(QStringLiteral("127.0.0.1"), port_, name_);
+        join.Start(address_, port_, name_);
         return WaitFor([&] { return join.JoinStatus() != TableJoin::Pending; }) &&
                join.JoinStatus() == TableJoin::Joined;
     }
@@ -29,7 +36,22 @@ class JoiningUi : public RecordingTableUi {
   private:
     QString name_;
     std::uint16_t port_;
+    QString address_;
 };
+
+// Whether this machine has the IPv6 loopback: a socket bound to ::1 says so.
+bool HasIPv6Loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 
 struct Player {
     NullBoardView view;
@@ -239,6 +261,47 @@ bool ClosedWithoutAWord(RawSocket& socket) {
     });
     EXPECT_TRUE(received.isEmpty()) << received.toStdString();
     return closed;
+}
+
+// The table listens for both families: guests sit down over IPv4, over IPv6 and by a name the
+// machine's own hosts file gives (no name server is asked).
+TEST(TableSocketsTest, GuestsSitDownOverIPv4AndIPv6LoopbackAndByTheMachinesOwnName) {
+    Player host(31, std::make_unique<RecordingTableUi>());
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    const std::uint16_t port = host.session->ListeningPort();
+    std::vector<std::pair<QString, QString>> guests{
+        {QStringLiteral("four"), QStringLiteral("127.0.0.1")}};
+    if (testing::LocalhostFromHostsFile()) {
+        guests.emplace_back(QStringLiteral("byname"), QStringLiteral("localhost"));
+    } else {
+        std::cout << "this machine's hosts file does not answer for localhost first: no name is "
+                     "looked up\n";
+    }
+    if (HasIPv6Loopback()) {
+        guests.emplace_back(QStringLiteral("six"), QStringLiteral("::1"));
+    } else {
+        std::cout << "this machine has no IPv6 loopback: only IPv4 is tried\n";
+    }
+    std::vector<std::unique_ptr<Player>> seated;
+    for (const auto& [name, address] : guests) {
+        SCOPED_TRACE(address.toStdString());
+        seated.push_back(std::make_unique<Player>(
+            32 + seated.size(), std::make_unique<JoiningUi>(name, port, address)));
+        seated.back()->session->Create(2, port);
+        ASSERT_EQ(seated.back()->session->NetworkMode(), 2);
+        ASSERT_TRUE(WaitFor([&] {
+            return host.session->Users().UserCount == static_cast<std::int32_t>(seated.size()) + 1;
+        }));
+    }
+    host.session->SendChatLine(QStringLiteral("hello"));
+    for (const auto& guest : seated) {
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<QString>& lines = guest->ui->lines;
+            return std::find(lines.begin(), lines.end(), QString::fromUtf8("Домакин> hello")) !=
+                   lines.end();
+        })) << guest->session->PlayerName().toStdString();
+    }
 }
 
 TEST(TableSocketsTest, OneAddressHasAtMostTwoConnectionsWaitingToJoin) {

@@ -1,11 +1,17 @@
+#include "innamespace.h"
 #include "loopback.h"
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/windows1251.h"
+#include "net/session/tableaddress.h"
 #include "net/session/tablejoin.h"
 #include "net/sockets/simpletcpclient.h"
 #include "net/windows/tfrmclientsettings.h"
 #include "widgetinput.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,8 +20,8 @@ namespace pulograd::testing {
 namespace {
 
 const QString Loopback = QStringLiteral("127.0.0.1");
-// Not a host name at all: the resolver refuses it without asking the network.
-const QString Unresolvable = QStringLiteral("няма такава маса");
+// Not a host name at all (a label is empty): the lookup refuses it without asking the network.
+const QString Unresolvable = QStringLiteral("няма..такава.маса");
 
 UserTable HostAndGuest(const QString& guest) {
     UserTable table;
@@ -88,16 +94,17 @@ class ClientSettingsTest : public ::testing::Test {
 TEST_F(ClientSettingsTest, ShowsItsCaptionControlsAndTextsUncroppedInItsClientArea) {
     Open(listener.Port());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сядане на маса"));
-    EXPECT_EQ(dialog->size(), QSize(250, 182));
+    EXPECT_EQ(dialog->size(), QSize(250, 222));
     EXPECT_EQ(Find<QLabel>(*dialog, "Label1").text(), QStringLiteral("Твоето име:"));
     EXPECT_EQ(Find<QLabel>(*dialog, "Label2").text(), QStringLiteral("Адрес на масата:"));
     EXPECT_EQ(Ok().text(), QStringLiteral("Седни"));
     EXPECT_EQ(Cancel().text(), QStringLiteral("Не желая"));
     EXPECT_TRUE(Ok().isDefault());
     EXPECT_EQ(dialog->StatusText(), QString());
-    for (const QWidget* control :
-         std::vector<const QWidget*>{&Find<QLabel>(*dialog, "Label1"),
-                                     &Find<QLabel>(*dialog, "Label2"), &Ok(), &Cancel()}) {
+    for (const QWidget* control : std::vector<const QWidget*>{
+             &Find<QLabel>(*dialog, "Label1"), &Find<QLabel>(*dialog, "Label2"),
+             &Find<QLabel>(*dialog, "Label3"), &Ok(), &Cancel(),
+             &Find<QPushButton>(*dialog, "btAbandon")}) {
         EXPECT_TRUE(TextFits(*control)) << control->objectName().toStdString();
     }
 }
@@ -119,8 +126,12 @@ TEST_F(ClientSettingsTest, SitIsEnabledWhileNameAndAddressAreGivenAndTheNameIsCl
     EXPECT_TRUE(Ok().isEnabled());
     Clear(Address());
     EXPECT_FALSE(Ok().isEnabled());
+    // A host name as long as the name system carries, with a port.
     Type(Address(), QStringLiteral("table.example.invalid.net"));
-    EXPECT_EQ(Address().text().size(), 20);
+    EXPECT_EQ(Address().text(), QStringLiteral("table.example.invalid.net"));
+    Clear(Address());
+    Paste(Address(), QString(300, QLatin1Char('a')));
+    EXPECT_EQ(Address().text().size(), MaxTableAddressLength);
 }
 
 TEST_F(ClientSettingsTest, JoinsShowingEachStepAndClosesWithOk) {
@@ -259,6 +270,215 @@ TEST_F(ClientSettingsTest, AfterATakenNameAnotherNameSitsDown) {
     host.Send(WriteUsersInfo(HostAndGuest(QStringLiteral("Гост"))));
     ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(ClientSettingsTest, APortAfterTheAddressIsWhereTheJoinGoes) {
+    const RefusingPort refusing;
+    Open(refusing.Port());
+    for (const QString& address :
+         {QStringLiteral("127.0.0.1:%1"), QStringLiteral(" [::ffff:127.0.0.1]:%1 ")}) {
+        SCOPED_TRACE(address.toStdString());
+        Sit(QStringLiteral("Гост"), address.arg(listener.Port()));
+        EXPECT_EQ(AcceptGreetAndRead(), WriteJoinRequest(QStringLiteral("Гост")));
+        EXPECT_EQ(join.Port(), listener.Port());
+        host.Close();
+        ASSERT_TRUE(WaitForStatus(TfrmClientSettings::FailureText(TableJoin::ConnectionClosed)));
+    }
+}
+
+TEST_F(ClientSettingsTest, AnAddressItCannotReadIsRefusedInTheDialogAndNothingIsSent) {
+    Open(listener.Port());
+    for (const QString& address :
+         {QStringLiteral("127.0.0.1:0"), QStringLiteral("127.0.0.1:65536"),
+          QStringLiteral("127.0.0.1:port"), QStringLiteral("[::1"), QStringLiteral("[masa]:80"),
+          QStringLiteral("ma sa:80"), QStringLiteral("1:2:3")}) {
+        SCOPED_TRACE(address.toStdString());
+        Sit(QStringLiteral("Гост"), address);
+        ExpectOpenWithFailure(TfrmClientSettings::BadAddressText());
+        EXPECT_EQ(dialog->focusWidget(), &Address());
+        EXPECT_EQ(Address().selectedText(), Address().text());
+        EXPECT_TRUE(Ok().isEnabled());
+        EXPECT_FALSE(client.Connected());
+    }
+    EXPECT_FALSE(listener.Accept().Valid());
+}
+
+TEST_F(ClientSettingsTest, TheLastTableSatAtIsOfferedAgain) {
+    const RefusingPort refusing;
+    struct Case {
+        std::uint16_t dialogPort;
+        QString typed;
+        QString offered;
+    };
+    const std::vector<Case> cases{
+        {refusing.Port(), QStringLiteral("127.0.0.1:%1").arg(listener.Port()),
+         QStringLiteral("127.0.0.1:%1").arg(listener.Port())},
+        {listener.Port(), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Open(c.dialogPort);
+        Sit(QStringLiteral("  Гост "), c.typed);
+        AcceptGreetAndRead();
+        host.Send(WriteAccepted(QStringLiteral("Маса")));
+        host.Send(WriteUsersInfo(HostAndGuest(QStringLiteral("Гост"))));
+        ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+        host.Close();
+        join.Cancel();
+
+        Open(c.dialogPort);
+        EXPECT_EQ(Name().text(), QStringLiteral("  Гост "));
+        EXPECT_EQ(Address().text(), c.offered);
+        EXPECT_TRUE(Ok().isEnabled());
+    }
+    // A failed join is not remembered.
+    Open(refusing.Port());
+    Sit(QStringLiteral("Друг"), Loopback);
+    ASSERT_TRUE(WaitForStatus(TfrmClientSettings::FailureText(TableJoin::SocketFailed)));
+    Open(listener.Port());
+    EXPECT_EQ(Address().text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Name().text(), QStringLiteral("  Гост "));
+}
+
+TEST_F(ClientSettingsTest, AnEditedSettingsFileOffersNothingItCannotUse) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("Pulograd"),
+                       QStringLiteral("Pulograd"));
+    for (const QVariant& port : {QVariant(0), QVariant(70000), QVariant(QStringLiteral("x"))}) {
+        settings.setValue(QStringLiteral("Table/LastName"), QStringLiteral("Гост"));
+        settings.setValue(QStringLiteral("Table/LastAddress"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("Table/LastPort"), port);
+        settings.sync();
+        Open(listener.Port());
+        EXPECT_TRUE(Address().text().isEmpty());
+        EXPECT_TRUE(Name().text().isEmpty());
+    }
+}
+
+// Run only inside namespaces of its own (see below): the system's resolver asks a name server on
+// this namespace's loopback that takes every query and never answers.
+TEST_F(ClientSettingsTest, InANamespaceALookupThatNeverAnswersLeavesTheDialogAliveUntilAbandoned) {
+    if (!InOwnNamespace()) {
+        GTEST_SKIP() << "runs inside namespaces of its own, started by the test below";
+    }
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    const QString folder = QDir::tempPath();
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("resolv.conf"),
+                      "nameserver 127.0.0.1\noptions timeout:30 attempts:1\n"));
+    ASSERT_TRUE(write(QStringLiteral("nsswitch.conf"), "hosts: files dns\n"));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("mount"),
+                         {"--bind", folder + QStringLiteral("/resolv.conf"), "/etc/resolv.conf"}));
+    ASSERT_TRUE(
+        RunToEnd(QStringLiteral("mount"),
+                 {"--bind", folder + QStringLiteral("/nsswitch.conf"), "/etc/nsswitch.conf"}));
+    const int nameServer = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(53);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(nameServer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const auto queriesTaken = [&] {
+        int taken = 0;
+        char datagram[512];
+        while (::recv(nameServer, datagram, sizeof datagram, 0) > 0) {
+            ++taken;
+        }
+        return taken;
+    };
+
+    Open(listener.Port());
+    Sit(QStringLiteral("Гост"), QStringLiteral("silent-table.pulograd.test"));
+    EXPECT_EQ(dialog->StatusText(), QStringLiteral("Търся масата..."));
+    EXPECT_TRUE(join.LookingUp());
+    ASSERT_TRUE(Find<QPushButton>(*dialog, "btAbandon").isVisible());
+    ASSERT_TRUE(WaitFor([&] { return queriesTaken() > 0; }));
+    // The window's thread goes on: its timers fire and its input is handled while the name
+    // server stays silent.
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    ticking.start(5);
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 20; }));
+    Type(Name(), QStringLiteral("ов"));
+    EXPECT_EQ(Name().text(), QStringLiteral("Гостов"));
+    EXPECT_EQ(dialog->StatusText(), QStringLiteral("Търся масата..."));
+    EXPECT_TRUE(join.LookingUp());
+    EXPECT_FALSE(Ok().isEnabled());
+
+    Click(Find<QPushButton>(*dialog, "btAbandon"));
+    EXPECT_EQ(dialog->StatusText(), TfrmClientSettings::AbandonedText());
+    EXPECT_FALSE(join.LookingUp());
+    EXPECT_FALSE(Find<QPushButton>(*dialog, "btAbandon").isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Ok().isEnabled());
+    EXPECT_EQ(join.JoinStatus(), TableJoin::Pending);
+
+    // The next attempt goes on as if the abandoned one had never been.
+    Sit(QStringLiteral("Гост"), Loopback);
+    EXPECT_EQ(AcceptGreetAndRead(), WriteJoinRequest(QStringLiteral("Гост")));
+    host.Close();
+    ASSERT_TRUE(WaitForStatus(TfrmClientSettings::FailureText(TableJoin::ConnectionClosed)));
+
+    // "Не желая" in the middle of a lookup closes the dialog and abandons it too.
+    Sit(QStringLiteral("Гост"), QStringLiteral("another-silent-table.pulograd.test"));
+    EXPECT_TRUE(join.LookingUp());
+    Click(Cancel());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(join.LookingUp());
+    ::close(nameServer);
+}
+
+TEST_F(ClientSettingsTest, ALookupThatNeverAnswersLeavesTheDialogAliveUntilAbandoned) {
+    RunInOwnNamespaces(
+        QStringLiteral("ClientSettingsTest."
+                       "InANamespaceALookupThatNeverAnswersLeavesTheDialogAliveUntilAbandoned"));
+}
+
+TEST_F(ClientSettingsTest, ThePasswordGoesWithTheRequestAndAWrongOneIsToldAndNeverKept) {
+    Open(listener.Port());
+    QLineEdit& password = Find<QLineEdit>(*dialog, "ePassword");
+    EXPECT_EQ(Find<QLabel>(*dialog, "Label3").text(), QStringLiteral("Парола:"));
+    EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password.text().isEmpty());
+    Type(password, QStringLiteral("та+й;на"));
+    Sit(QStringLiteral("Гост"), Loopback);
+    EXPECT_EQ(AcceptGreetAndRead(),
+              WriteJoinRequestWithPassword(QStringLiteral("Гост"), {},
+                                           TablePassword(QStringLiteral("тайна"))));
+    host.Send(AsBytes(WrongPasswordReply).toByteArray());
+    const QString told = TfrmClientSettings::FailureText(TableJoin::WrongPassword);
+    ASSERT_TRUE(WaitForStatus(told));
+    EXPECT_EQ(told, QStringLiteral("Грешна парола за масата. Попитай домакина за паролата и "
+                                   "опитай пак."));
+    ExpectOpenWithFailure(told);
+    EXPECT_EQ(dialog->focusWidget(), &password);
+    EXPECT_EQ(password.selectedText(), password.text());
+    EXPECT_TRUE(WaitFor([&] { return host.PeerClosed(); }));
+    host.Close();
+
+    // Right the next time; the dialog after it offers the name and address, not the password.
+    Type(password, QStringLiteral("тайна"));
+    Click(Ok());
+    EXPECT_EQ(AcceptGreetAndRead(),
+              WriteJoinRequestWithPassword(QStringLiteral("Гост"), {},
+                                           TablePassword(QStringLiteral("тайна"))));
+    host.Send(WriteAccepted(QStringLiteral("Маса")));
+    host.Send(WriteUsersInfo(HostAndGuest(QStringLiteral("Гост"))));
+    ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+    host.Close();
+    join.Cancel();
+    Open(listener.Port());
+    EXPECT_EQ(Name().text(), QStringLiteral("Гост"));
+    EXPECT_TRUE(Find<QLineEdit>(*dialog, "ePassword").text().isEmpty());
+    QSettings settings(QSettings::UserScope, QStringLiteral("Pulograd"),
+                       QStringLiteral("Pulograd"));
+    for (const QString& key : settings.allKeys()) {
+        EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("тайна")))
+            << key.toStdString();
+    }
 }
 
 TEST_F(ClientSettingsTest, NotWantedGivesUpInTheMiddleOfAJoin) {

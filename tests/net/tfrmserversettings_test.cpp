@@ -1,6 +1,8 @@
+#include "net/protocol/tablepassword.h"
 #include "net/windows/tfrmserversettings.h"
 #include "widgetinput.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -31,14 +33,16 @@ class ServerSettingsTest : public ::testing::Test {
 
 TEST_F(ServerSettingsTest, ShowsItsCaptionControlsAndTextsUncroppedInItsClientArea) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Създаване на маса"));
-    EXPECT_EQ(dialog.size(), QSize(252, 156));
+    EXPECT_EQ(dialog.size(), QSize(252, 206));
+    EXPECT_EQ(Find<QLabel>(dialog, "Label3").text(), QStringLiteral("Порт:"));
     EXPECT_EQ(Find<QLabel>(dialog, "Label1").text(), QStringLiteral("Твоето име:"));
     EXPECT_EQ(Find<QLabel>(dialog, "Label2").text(), QStringLiteral("Име на масата:"));
     EXPECT_EQ(btOk.text(), QStringLiteral("Създай"));
     EXPECT_EQ(btCancel.text(), QStringLiteral("Не желая"));
     EXPECT_TRUE(btOk.isDefault());
     for (const QWidget* control : std::vector<const QWidget*>{
-             &Find<QLabel>(dialog, "Label1"), &Find<QLabel>(dialog, "Label2"), &btOk, &btCancel}) {
+             &Find<QLabel>(dialog, "Label1"), &Find<QLabel>(dialog, "Label2"),
+             &Find<QLabel>(dialog, "Label3"), &btOk, &btCancel}) {
         EXPECT_TRUE(TextFits(*control)) << control->objectName().toStdString();
     }
 }
@@ -105,6 +109,51 @@ TEST_F(ServerSettingsTest, EnterCreatesOnlyOnceBothNamesAreThere) {
         QTest::keyClick(&eTableName, Qt::Key_Return);
     });
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST_F(ServerSettingsTest, ThePortIsTheOneOfferedUnlessANumberFromOneTo65535IsTyped) {
+    QLineEdit& ePort = Find<QLineEdit>(dialog, "ePort");
+    EXPECT_EQ(ePort.text(), QStringLiteral("46512"));
+    EXPECT_EQ(dialog.Port(), 46512);
+    Type(ePlayerName, QStringLiteral("Иван"));
+    Type(eTableName, QStringLiteral("Маса"));
+    struct Case {
+        const char* typed;
+        const char* shown;
+        std::uint16_t port;
+        // A port field that holds no port keeps "Създай" off; an empty one offers the default.
+        bool createAllowed;
+    };
+    for (const Case& c : std::vector<Case>{{"50000", "50000", 50000, true},
+                                           {"1", "1", 1, true},
+                                           {"65535", "65535", 65535, true},
+                                           {"65536", "65536", 46512, false},
+                                           {"0", "0", 46512, false},
+                                           {"-5", "5", 5, true},
+                                           {"4x6", "46", 46, true},
+                                           {"", "", 46512, true}}) {
+        SCOPED_TRACE(c.typed);
+        Clear(ePort);
+        Type(ePort, QString::fromLatin1(c.typed));
+        EXPECT_EQ(ePort.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(dialog.Port(), c.port);
+        EXPECT_EQ(btOk.isEnabled(), c.createAllowed);
+    }
+    // Offered none, as the tests that take a port from the system do, the field starts empty.
+    TfrmServerSettings any(nullptr, 0);
+    EXPECT_TRUE(Find<QLineEdit>(any, "ePort").text().isEmpty());
+    EXPECT_EQ(any.Port(), 0);
+}
+
+TEST_F(ServerSettingsTest, ThePasswordIsEmptyByDefaultHiddenAndCleanedLikeWhatTheGuestSends) {
+    QLineEdit& ePassword = Find<QLineEdit>(dialog, "ePassword");
+    EXPECT_EQ(Find<QLabel>(dialog, "Label4").text(), QStringLiteral("Парола:"));
+    EXPECT_TRUE(TextFits(Find<QLabel>(dialog, "Label4")));
+    EXPECT_EQ(ePassword.echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog.Password().isEmpty());
+    Type(ePassword, QStringLiteral("та+й;на"));
+    EXPECT_EQ(dialog.Password(), TablePassword(QStringLiteral("тайна")));
+    EXPECT_EQ(dialog.Password(), QStringLiteral("тайна").toUtf8());
 }
 
 TEST_F(ServerSettingsTest, NotWantedEscapeAndTheCloseButtonCancel) {

@@ -6,8 +6,10 @@
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/tablepassword.h"
 #include "net/protocol/thrownumber.h"
 #include "net/session/movedeadline.h"
+#include "net/session/tableaddress.h"
 #include "net/session/tablejoin.h"
 #include "net/session/tnetwork.h"
 #include "players/computerlevel.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -42,7 +45,9 @@ constexpr std::string_view Usage =
     "                           [--give NAME=C]... [--start-with N] [--seed S] [--trace] "
     "[--timing]\n"
     "                           [--level easy|normal|strong] [--move-seconds S]\n"
+    "                           [--password-file FILE]\n"
     "       pulograd-table join --name NAME --address ADDRESS [--port PORT] [--chat TEXT]...\n"
+    "                           [--password-file FILE]\n"
     "                           [--trace] [--timing] [--level easy|normal|strong]\n"
     "                           [--silent-after-moves N] [--think MS] [--hostile]\n"
     "                           [--leave-after-moves N [--come-back-after SECONDS]]\n";
@@ -80,7 +85,27 @@ struct Options {
     // A guest that, each time its move falls due, first asks for moves that name throws before
     // and after the one due, as a hostile guest would.
     bool hostile = false;
+    // The table's password as it travels, read from a file or standard input (never from the
+    // command line, where every user of the machine could read it); empty for none.
+    QByteArray password;
 };
+
+// The password in the first line of `path` ("-" for standard input), without its line end;
+// nothing when it cannot be read.
+std::optional<QByteArray> ReadPasswordFile(const QString& path) {
+    QFile file;
+    const bool opened = path == QStringLiteral("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        return std::nullopt;
+    }
+    QByteArray line = file.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r')) {
+        line.chop(1);
+    }
+    return TablePassword(QString::fromUtf8(line));
+}
 
 // How many early and how many late requests a hostile guest sends for each move of its own.
 constexpr std::int32_t HostileRequestsPerMove = 4;
@@ -145,6 +170,13 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(*number);
         } else if (flag == "--level" && (level = ComputerLevelNamed(text))) {
             options.level = *level;
+        } else if (flag == "--password-file") {
+            const std::optional<QByteArray> password = ReadPasswordFile(value);
+            if (!password) {
+                std::cerr << "cannot read the password file\n";
+                return std::nullopt;
+            }
+            options.password = *password;
         } else if (flag == "--chat" && !options.host) {
             options.chat.push_back(value);
         } else if (flag == "--move-seconds" && options.host &&
@@ -194,10 +226,18 @@ class ConsoleTable : public TableUi {
     std::int32_t movesDue = 0;
 
     std::optional<TableSettings> AskTableSettings() override {
-        return TableSettings{options_.table, options_.name};
+        return TableSettings{options_.table, options_.name, std::nullopt, options_.password};
     }
     bool JoinTable(TableJoin& join) override {
-        join.Start(options_.address, options_.port, options_.name);
+        // An address with a port of its own ("host:port", "[::1]:port") goes there.
+        const std::optional<TableAddress> address =
+            ParseTableAddress(options_.address, options_.port);
+        if (!address) {
+            std::cerr << "not a table's address: " << options_.address.toStdString() << '\n';
+            failed = true;
+            return false;
+        }
+        join.Start(address->Host, address->Port, options_.name, options_.password);
         QElapsedTimer waited;
         waited.start();
         while (join.JoinStatus() == TableJoin::Pending && waited.elapsed() < JoinWaitMs) {
