@@ -177,6 +177,9 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.game_.NetworkShowPosition(message.Position);
         positionShown_ = true;
         s.seatChangePending_ = false;
+        if (s.OnPositionShown) {
+            s.OnPositionShown();
+        }
         return true;
     }
     return true;

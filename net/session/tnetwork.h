@@ -85,6 +85,8 @@ class TNetwork : public NetworkTable {
     // The host refused a guest's move request for colour `colour` because it named throw
     // `throwNumber`, which is not the one now due.
     std::function<void(PlayerColour colour, std::int32_t throwNumber)> OnStaleMoveRefused;
+    // On a guest: the host's position was put on the board (a seat taken mid-game or back).
+    std::function<void()> OnPositionShown;
 
     // The seconds a person has for a move at this table. The host sets it (the program gives 30,
     // the table tool what it is told) and tells its guests in its user record; a guest reads it
