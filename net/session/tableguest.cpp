@@ -14,7 +14,9 @@
 
 namespace pulograd {
 
-TableGuest::TableGuest(TNetwork& session) : session_(session) {}
+TableGuest::TableGuest(TNetwork& session) : session_(session) {
+    silence_.OnSilent = [this] { ConnectionLost(); };
+}
 
 void TableGuest::Create(std::uint16_t port) {
     auto client = std::make_unique<TSimpleTCPClient>();
@@ -49,6 +51,7 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
     s.tableName_ = TNetwork::CleanName(tableName);
     s.playerName_ = TNetwork::CleanName(playerName);
     link_ = std::move(link);
+    silence_.Start();
     s.mode_ = 2;
     s.users_ = users;
     // Classic until the host tells other rules; an older host never does.
@@ -68,6 +71,7 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
 }
 
 void TableGuest::Close() {
+    silence_.Stop();
     if (link_) {
         link_->Close();
         link_.reset();
@@ -190,7 +194,9 @@ void TableGuest::Read(QByteArrayView bytes) {
     if (s.mode_ != 2) {
         return;
     }
+    bool beat = false;
     for (StreamItem& item : stream_.Feed(bytes)) {
+        beat = beat || item.Message == AsBytes(AliveMessage).chopped(1);
         if (item.kind == StreamItem::Kind::UsersInfo) {
             s.incoming_.push_back({0, {}, item.Table});
             continue;
@@ -200,6 +206,7 @@ void TableGuest::Read(QByteArrayView bytes) {
         }
         s.incoming_.push_back({0, std::move(item.Message), std::nullopt});
     }
+    silence_.Heard(beat);
     if (stream_.Broken() || s.incoming_.size() > TNetwork::QueueLimit) {
         s.Break();
         return;

@@ -5,6 +5,7 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
+#include "net/session/hostsilence.h"
 #include "net/session/movecountdown.h"
 #include "net/session/returningplayers.h"
 #include "net/session/tablealive.h"
@@ -100,6 +101,9 @@ class TNetwork : public NetworkTable {
     const QByteArray& SeatKey() const;
     // The host's beat on every guest's connection (see TableAlive); tests shorten or fire it.
     TableAlive& Alive();
+    // On a guest: the watch that ends the table when a host that beats falls silent (see
+    // HostSilence); tests give it their clock and run its checks.
+    HostSilence& Silence();
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }
