@@ -30,8 +30,8 @@ void HostSilence::Stop() {
     beating_ = false;
 }
 
-void HostSilence::Heard(bool beat) {
-    beating_ = beating_ || beat;
+void HostSilence::Heard(bool beats) {
+    beating_ = beating_ || beats;
     lastHeard_ = clock_();
 }
 

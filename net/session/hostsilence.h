@@ -7,7 +7,8 @@
 namespace pulograd {
 
 // The guest's watch on a host that beats. Once the host has shown that it sends something at
-// least every TableAlive::Interval, a host heard nothing from for LimitMs is taken as gone, even
+// least every TableAlive::Interval (by its beat, or by the seat key that only such a host gives,
+// right at the sit-down), a host heard nothing from for LimitMs is taken as gone, even
 // while the system still holds the connection open (a frozen host, a link whose router still
 // answers for it). A host that never beat, an older one, is never timed. A check that comes late
 // because this program itself stood still (bytes may then wait unread) gives the host the whole
@@ -27,8 +28,8 @@ class HostSilence {
     // Starts watching a newly joined host; nothing is timed until its first beat.
     void Start();
     void Stop();
-    // The host's bytes arrived; `beat` when its beat was among them.
-    void Heard(bool beat);
+    // The host's bytes arrived; `beats` when they showed that the host beats.
+    void Heard(bool beats);
     // What the timer does, at once; for tests with their own clock. A silent host is told to
     // OnSilent from the event loop.
     void Check();

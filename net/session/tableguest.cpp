@@ -2,6 +2,7 @@
 
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/thrownumber.h"
 #include "net/session/keptseatkey.h"
@@ -194,9 +195,11 @@ void TableGuest::Read(QByteArrayView bytes) {
     if (s.mode_ != 2) {
         return;
     }
-    bool beat = false;
+    // The beat, or the seat key that only a host that beats gives.
+    bool beats = false;
     for (StreamItem& item : stream_.Feed(bytes)) {
-        beat = beat || item.Message == AsBytes(AliveMessage).chopped(1);
+        beats = beats || item.Message == AsBytes(AliveMessage).chopped(1) ||
+                item.Message.startsWith(AsBytes(SeatKeyPrefix));
         if (item.kind == StreamItem::Kind::UsersInfo) {
             s.incoming_.push_back({0, {}, item.Table});
             continue;
@@ -206,7 +209,7 @@ void TableGuest::Read(QByteArrayView bytes) {
         }
         s.incoming_.push_back({0, std::move(item.Message), std::nullopt});
     }
-    silence_.Heard(beat);
+    silence_.Heard(beats);
     if (stream_.Broken() || s.incoming_.size() > TNetwork::QueueLimit) {
         s.Break();
         return;

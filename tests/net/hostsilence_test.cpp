@@ -1,18 +1,19 @@
 #include "memorytable.h"
+#include "net/protocol/seatkey.h"
+#include "net/protocol/tablemessages.h"
 
 #include <QCoreApplication>
 #include <cctype>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pulograd {
 namespace {
 
-using testing::MemoryTable;
-
 // What a guest hears from its host before some time passes.
-enum class Heard { Nothing, Beat, ChatLine };
+enum class Heard { Nothing, Beat, SeatKey, ChatLine };
 
 struct Step {
     Heard heard;
@@ -28,25 +29,37 @@ struct Case {
     bool ends;
 };
 
+QByteArray BytesOf(Heard heard) {
+    switch (heard) {
+    case Heard::Nothing:
+        return {};
+    case Heard::Beat:
+        return AsBytes(AliveMessage).toByteArray();
+    case Heard::SeatKey:
+        return WriteSeatKey("0123456789abcdef0123456789abcdef");
+    case Heard::ChatLine:
+        return WriteChat(QStringLiteral("host"), QStringLiteral("hello"));
+    }
+    return {};
+}
+
 class HostSilenceTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HostSilenceTest, AGuestEndsTheTableOnlyWhenAHostThatBeatsFallsSilent) {
     const Case& tried = GetParam();
-    MemoryTable table;
-    ASSERT_EQ(table.Join(QStringLiteral("guest")), 0);
-    table.Pump();
-    testing::Seat& guest = *table.guests[0];
+    testing::Seat guest(7);
+    UserTable users;
+    users.UserCount = 2;
+    users.Users[0].SetNameText(QStringLiteral("host"));
+    users.Users[1].SetNameText(QStringLiteral("guest"));
     std::int64_t clock = 0;
     HostSilence& silence = guest.session.Silence();
     silence.SetClock([&clock] { return clock; });
-    silence.Check();
+    guest.session.SitDown(QStringLiteral("t"), QStringLiteral("guest"), users, {},
+                          std::make_unique<testing::MemoryGuestLink>());
+    ASSERT_EQ(guest.session.NetworkMode(), 2);
     for (const Step& step : tried.steps) {
-        if (step.heard == Heard::Beat) {
-            table.host.session.Alive().Beat();
-        } else if (step.heard == Heard::ChatLine) {
-            table.host.session.SendChatLine(QStringLiteral("hello"));
-        }
-        table.Pump();
+        guest.session.GuestRead(BytesOf(step.heard));
         ASSERT_FALSE(guest.ended);
         const std::int64_t pace = step.stoodStill ? step.thenMs : HostSilence::CheckMs;
         for (std::int64_t passed = 0; passed < step.thenMs && !guest.ended; passed += pace) {
@@ -72,11 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
     Silences, HostSilenceTest,
     ::testing::Values(
         Case{"a host that never beats, an older one, is never timed",
-             {{Heard::Nothing, 600 * Second}},
+             {{Heard::ChatLine, 20 * Second}, {Heard::Nothing, 600 * Second}},
              false},
         Case{"a host that beat stays just inside the limit", {{Heard::Beat, 29 * Second}}, false},
         Case{"a host that beat and fell silent for the limit is gone",
              {{Heard::Beat, 30 * Second}},
+             true},
+        Case{"a host that gave a seat key and never beat after it is gone",
+             {{Heard::SeatKey, 30 * Second}},
              true},
         Case{"a host that beats every ten seconds stays",
              std::vector<Step>(30, Step{Heard::Beat, 10 * Second}), false},

@@ -148,5 +148,44 @@ TEST(TableToolSilencedLinkTest, AGuestWhoseLinkDroppedIsBackInItsSeatEveryTimeIt
               << times.back() << " ms" << std::endl;
 }
 
+TEST(TableToolSilencedLinkTest, AGuestWhoseHostFellSilentLeavesTheTableWithinTheHostsLimit) {
+    const QDeadlineTimer deadline(GameLimit);
+    const QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    // The guest thinks a minute over each move and the table gives it ten minutes, so it is still
+    // seated when its host falls silent.
+    std::unique_ptr<ToolProcess> host =
+        StartTableTool({"host", "--name", "host", "--table", "t", "--port", "0", "--give", "Ivan=2",
+                        "--start-with", "2", "--seed", "4", "--move-seconds", "600", "--trace"},
+                       WithSettingsIn(settings.path()));
+    const std::uint16_t port = WaitForTablePort(*host, deadline);
+    ASSERT_NE(port, 0) << host->Report();
+    testing::SilencingProxy proxy(port, GameLimit + 30s);
+    std::unique_ptr<ToolProcess> guest =
+        StartTableTool({"join", "--address", "127.0.0.1", "--port", QString::number(proxy.Port()),
+                        "--name", "Ivan", "--think", "60000", "--trace"},
+                       WithSettingsIn(settings.path()));
+    ASSERT_TRUE(testing::WaitFor(
+        [&] {
+            return !Lines(*guest, QStringLiteral("throw 2 ")).isEmpty() || host->Ended() ||
+                   guest->Ended();
+        },
+        Left(deadline)))
+        << host->Report() << guest->Report();
+    ASSERT_FALSE(guest->Ended()) << guest->Report();
+    ASSERT_EQ(proxy.SilenceAll(), 1u);
+    QElapsedTimer sinceSilenced;
+    sinceSilenced.start();
+    ASSERT_TRUE(testing::Ends(*guest, deadline)) << guest->Report();
+    const std::int64_t took = sinceSilenced.elapsed();
+    EXPECT_EQ(guest->Code(), 1) << guest->Report();
+    EXPECT_TRUE(guest->ErrText().contains(QString::fromUtf8("Връзката с масата се разпадна!")))
+        << guest->Report();
+    // At least the host's limit for silence passed; how much more is reported, not judged.
+    EXPECT_GE(took, 30000 - 1000) << guest->Report();
+    std::cout << "a silent host noticed by its guest " << took << " ms after its link went quiet"
+              << std::endl;
+}
+
 } // namespace
 } // namespace pulograd
