@@ -7,6 +7,7 @@
 #include "players/computerplayer.h"
 #include "tests/app/quickwindow.h"
 #include "tests/net/loopback.h"
+#include "tests/net/silencingproxy.h"
 #include "tests/net/toolprocess.h"
 #include "tests/net/widgetinput.h"
 #include "tools/table/tabletrace.h"
@@ -22,11 +23,13 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace pulograd::testing {
@@ -984,6 +987,87 @@ TEST(NetworkGameTest, TwoWindowsAndAToolGuestPlayAWholeGameAndEverySeatShowsWhos
         EXPECT_FALSE(memo.contains(QStringLiteral("Send: ")) ||
                      memo.contains(QStringLiteral("Proc: ")));
     }
+}
+
+// The position a window's board shows, as a trace's "pos" line.
+QString ShownPosition(const Game& game) {
+    std::ostringstream line;
+    TableTrace(game, line).MoveSettled();
+    return QString::fromStdString(line.str()).trimmed();
+}
+
+QStringList ToolLines(const ToolProcess& tool, const QString& prefix) {
+    QStringList found;
+    for (const QString& line : tool.OutText().split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST(NetworkGameTest, AGuestWindowWhoseLinkDroppedIsBackInItsSeatWhenANewWindowSitsDown) {
+    constexpr int Repeats = 20;
+    std::vector<qint64> times;
+    for (int repeat = 0; repeat < Repeats; ++repeat) {
+        SCOPED_TRACE(repeat);
+        ToolProcess host(QStringLiteral(PULOGRAD_TABLE_TOOL),
+                         {"host", "--name", "host", "--table", "t", "--port", "0", "--colour", "1",
+                          "--give", QStringLiteral("Мария=2"), "--start-with", "2", "--seed",
+                          QString::number(40 + repeat), "--trace"});
+        std::optional<QByteArray> port;
+        ASSERT_TRUE(WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); }))
+            << host.Report();
+        ASSERT_TRUE(port) << host.Report();
+        SilencingProxy proxy(static_cast<std::uint16_t>(port->toUInt()), 300s);
+        const QString back = QStringLiteral("Мария се върна на масата.");
+        {
+            NetWindow first;
+            first.Table().SetTablePort(proxy.Port());
+            first.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+            JoinTable(first, QStringLiteral("Мария"));
+            ASSERT_NE(first.Session(), nullptr);
+            TablePlayers players({&first});
+            ASSERT_TRUE(WaitFor([&] {
+                return ToolLines(host, QStringLiteral("move 2 ")).size() >= 2 || host.Ended();
+            })) << host.Report();
+            ASSERT_FALSE(host.Ended()) << host.Report();
+            // The link goes silent both ways, then the window goes with its program; the host
+            // hears of neither.
+            ASSERT_EQ(proxy.SilenceAll(), 1u);
+        }
+        NetWindow second;
+        second.Table().SetTablePort(proxy.Port());
+        second.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+        QElapsedTimer sincePress;
+        sincePress.start();
+        JoinTable(second, QStringLiteral("Мария"));
+        ASSERT_NE(second.Session(), nullptr);
+        const auto seated = [&] {
+            return second.Session() && second.game().HumanColour == Yellow &&
+                   second.Memo().contains(back) &&
+                   ToolLines(host, QStringLiteral("pos ")).contains(ShownPosition(second.game()));
+        };
+        ASSERT_TRUE(WaitFor([&] { return seated() || host.Ended(); })) << host.Report();
+        ASSERT_TRUE(seated()) << host.Report();
+        times.push_back(sincePress.elapsed());
+        // It plays yellow on: a move of its own reaches the host, none made by the host's computer.
+        const qsizetype movesBefore = ToolLines(host, QStringLiteral("move 2 ")).size();
+        TablePlayers players({&second});
+        ASSERT_TRUE(WaitFor([&] {
+            return ToolLines(host, QStringLiteral("move 2 ")).size() > movesBefore || host.Ended();
+        })) << host.Report();
+        EXPECT_TRUE(ToolLines(host, QStringLiteral("deadline ")).isEmpty()) << host.Report();
+        EXPECT_EQ(host.OutText().count(back), 1) << host.Report();
+        host.Stop();
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << "a guest window back in its seat after a dropped link, from pressing \"Седни\", "
+                 "over "
+              << times.size() << " restarts: median " << times[times.size() / 2] << " ms, max "
+              << times.back() << " ms" << std::endl;
 }
 
 TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF12GoesOn) {

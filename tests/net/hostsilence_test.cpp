@@ -6,6 +6,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct Case {
     std::vector<Step> steps;
     bool ends;
 };
+
+// Shown by its words in test listings and failures.
+void PrintTo(const Case& tried, std::ostream* out) {
+    *out << tried.what;
+}
 
 QByteArray BytesOf(Heard heard) {
     switch (heard) {
