@@ -2,6 +2,7 @@
 
 #include "dice/qtdiekeys.h"
 #include "game/game.h"
+#include "loopback.h"
 #include "net/protocol/joinstream.h"
 #include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
@@ -278,5 +279,29 @@ class MemoryTable {
 
     ConnectionId nextConnection_ = 1;
 };
+
+// Presses the pawn the computer's rules pick when the seat's colour must move.
+inline void PressWhenDue(Seat& seat) {
+    const TNetwork& session = seat.session;
+    Game& game = seat.game;
+    if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
+        session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
+        !session.Busy() && !game.GameOver) {
+        game.PawnMouseDown(ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue), true);
+    }
+}
+
+// Carries the table's bytes, with the `players` moving in time, until `done` holds.
+template <typename Done>
+bool PlayUntil(MemoryTable& table, const std::vector<Seat*>& players, Done done) {
+    return WaitFor([&] {
+        table.Pump();
+        for (Seat* player : players) {
+            PressWhenDue(*player);
+        }
+        table.Pump();
+        return done();
+    });
+}
 
 } // namespace pulograd::testing

@@ -9,6 +9,8 @@ namespace pulograd {
 namespace {
 
 using testing::MemoryTable;
+using testing::PlayUntil;
+using testing::PressWhenDue;
 using testing::Seat;
 using testing::WaitFor;
 
@@ -29,30 +31,6 @@ std::int64_t Count(const std::vector<QString>& lines, const QString& line) {
 bool Due(const Seat& host, PlayerColour colour) {
     return host.session.GameStatus() == colour && host.session.PlayerStatus() == 1 &&
            !host.session.Busy();
-}
-
-// Presses the pawn the computer's rules pick when the seat's colour must move.
-void Press(Seat& seat) {
-    const TNetwork& session = seat.session;
-    Game& game = seat.game;
-    if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
-        session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
-        !session.Busy() && !game.GameOver) {
-        game.PawnMouseDown(ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue), true);
-    }
-}
-
-// Carries the table's bytes, with the `players` moving in time, until `done` holds.
-template <typename Done>
-bool PlayUntil(MemoryTable& table, const std::vector<Seat*>& players, Done done) {
-    return WaitFor([&] {
-        table.Pump();
-        for (Seat* player : players) {
-            Press(*player);
-        }
-        table.Pump();
-        return done();
-    });
 }
 
 // Lets the time of `name`'s next move run out while the `players` move in time: the host's
@@ -86,7 +64,7 @@ TEST(MoveDeadlineTest, AGuestsMissedMovesAreMadeByTheHostAndTheThirdInARowGivesU
         return QString::fromStdString(table.host.trace.str()).count(QStringLiteral("move 2 "));
     };
     const qsizetype movesBefore = yellowMoves();
-    Press(silent);
+    PressWhenDue(silent);
     ASSERT_TRUE(PlayUntil(table, others, [&] { return yellowMoves() == movesBefore + 1; }));
     ASSERT_EQ(Count(table.host.ui.lines, Late(name)), 1);
     ASSERT_TRUE(Miss(table, others, name));

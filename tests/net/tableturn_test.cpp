@@ -13,6 +13,7 @@ namespace pulograd {
 namespace {
 
 using testing::MemoryTable;
+using testing::PlayUntil;
 using testing::Seat;
 using testing::WaitFor;
 
@@ -31,30 +32,6 @@ std::int64_t Throws(const Seat& host) {
 QString Late(const QString& name) {
     return QString::fromUtf8("Времето на ") + name +
            QString::fromUtf8(" за ход изтече — мести компютърът.");
-}
-
-// Presses the pawn the computer's rules pick when the seat's colour must move.
-void Press(Seat& seat) {
-    const TNetwork& session = seat.session;
-    Game& game = seat.game;
-    if (session.NetworkMode() != 0 && IsColour(game.HumanColour) &&
-        session.GameStatus() == game.HumanColour && session.PlayerStatus() == 1 &&
-        !session.Busy() && !game.GameOver) {
-        game.PawnMouseDown(ChooseComputerPawn(game.tools, game.HumanColour, game.DieValue), true);
-    }
-}
-
-// Carries the table's bytes, with the `players` moving in time, until `done` holds.
-template <typename Done>
-bool PlayUntil(MemoryTable& table, const std::vector<Seat*>& players, Done done) {
-    return WaitFor([&] {
-        table.Pump();
-        for (Seat* player : players) {
-            Press(*player);
-        }
-        table.Pump();
-        return done();
-    });
 }
 
 // Every seat counts the due move on the table's clock.
