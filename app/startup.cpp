@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/aboutlinks.h"
+#include "app/builtintitle.h"
 #include "app/bulgarianqt.h"
 #include "app/commandline.h"
 #include "app/filesizelimit.h"
@@ -111,15 +112,19 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
         !answer.startGame) {
         return Answer(answer);
     }
-    // Only the title is needed before the title window, and it is drawn once and kept: a later
-    // start reads it back instead. The rest is drawn in a worker thread once the title is on the
-    // screen, while it shows. All of it is drawn for the screen's density.
+    // Only the title is needed before the title window. The program carries it for the usual
+    // densities; for any other it is drawn once and kept, and a later start reads it back. The
+    // rest is drawn in a worker thread once the title is on the screen, while it shows. All of it
+    // is drawn for the screen's density.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double density = screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
     const KeptPicture keptTitle = KeptPicture::Title(density);
-    std::optional<QImage> title = keptTitle.Read(art::TitleSize);
-    const bool titleWasKept = title.has_value();
-    if (!titleWasKept) {
+    std::optional<QImage> title = BuiltInTitle(density);
+    if (!title) {
+        title = keptTitle.Read(art::TitleSize);
+    }
+    const bool titleAtHand = title.has_value();
+    if (!titleAtHand) {
         title = art::TitlePicture(density);
     }
     std::future<ProgramPictures> drawing;
@@ -130,7 +135,7 @@ int RunPulograd(int argc, char** argv, const StartupHooks& hooks) {
             drawing = std::async(std::launch::async, [density] {
                 return DrawProgramPictures(density, StoredColourMarks());
             });
-            if (!titleWasKept) {
+            if (!titleAtHand) {
                 keeping = std::async(std::launch::async,
                                      [&keptTitle, &title] { return keptTitle.Keep(*title); });
             }

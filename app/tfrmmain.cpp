@@ -54,6 +54,8 @@ constexpr int BoardPixels = 550;
 constexpr int LeastBoardSide = 330;
 const QString NextGameStatus = QStringLiteral("Край! Щракни за нова игра.");
 constexpr int ReminderTick = 100;
+// How long a window manager may take to grant a snapped size, in milliseconds.
+constexpr int SnapGrantTime = 250;
 // Days from 30 December 1899 to 1 January 1970.
 constexpr double DaysBeforeUnixEpoch = 25569.0;
 
@@ -106,6 +108,10 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     QPalette area = boardArea_->palette();
     area.setColor(QPalette::Window, QColor(38, 30, 22));
     boardArea_->setPalette(area);
+    // A shrinking window keeps what it shows, and a growing one paints only what is new, save
+    // the board itself, which repaints whenever its size changes.
+    setAttribute(Qt::WA_StaticContents);
+    boardArea_->setAttribute(Qt::WA_StaticContents);
     Image_->setParent(boardArea_);
     Image_->resize(BoardPixels, BoardPixels);
     setCentralWidget(boardArea_);
@@ -116,6 +122,9 @@ TfrmMain::TfrmMain(const ProgramPictures& pictures, QWidget* parent)
     lStatus_->adjustSize();
     lStatus2_->adjustSize();
 
+    snapRefused_.setSingleShot(true);
+    snapRefused_.setInterval(SnapGrantTime);
+    connect(&snapRefused_, &QTimer::timeout, this, [this] { FitBoard(false); });
     tDelay_.setInterval(ReminderTick);
     connect(&tDelay_, &QTimer::timeout, this, [this] { game_.tDelayTimer(); });
     clock_.start();
@@ -511,6 +520,9 @@ void TfrmMain::ScaleLabels(int statusPoints, int colourNamePoints) {
     for (const auto& [label, points] :
          {std::pair{lStatus_, statusPoints}, std::pair{lStatus2_, colourNamePoints}}) {
         QFont font = label->font();
+        if (font.pointSize() == std::max(1, points)) {
+            continue;
+        }
         font.setPointSize(std::max(1, points));
         label->setFont(font);
         label->adjustSize();
@@ -531,12 +543,17 @@ bool TfrmMain::FitBoard(bool snap) {
     const ClientSizing sizing =
         SizeClientArea(client.width(), client.height(), game_.ResizeAllowed);
     const bool filling = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (snap && !filling && client != QSize(sizing.width, sizing.height)) {
+    const bool snapping = snap && !filling && client != QSize(sizing.width, sizing.height);
+    if (snapping) {
         SetClientArea(sizing.width, sizing.height);
+        snapRefused_.start();
     }
     const int side = sizing.rescale ? sizing.width : BoardPixels;
-    const QRect board(std::max(0, (client.width() - side) / 2),
-                      std::max(0, (client.height() - side) / 2), side, side);
+    // While the window is being snapped the board already stands where the snapped area will
+    // have it, so that the snapped size moves nothing and paints nothing again.
+    const QSize around = snapping ? QSize(sizing.width, sizing.height) : client;
+    const QRect board(std::max(0, (around.width() - side) / 2),
+                      std::max(0, (around.height() - side) / 2), side, side);
     if (Image_->geometry() != board) {
         Image_->setGeometry(board);
     }

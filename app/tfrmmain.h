@@ -173,6 +173,8 @@ class TfrmMain : public QMainWindow, public GameWindow {
     // Read by the worker thread that draws the board's pictures.
     std::atomic<bool> colourMarks_ = true;
     bool sizing_ = false;
+    // A snap the window manager does not grant leaves the board centred in the area it gives.
+    QTimer snapRefused_;
     // The kept game waits for the board's first paint.
     bool resumePending_ = false;
     // The boss key closes the window: a table is left without a question.

@@ -1,5 +1,6 @@
 // Speed of the board view's frames, each painted into an offscreen picture of the real size.
 
+#include "app/builtintitle.h"
 #include "app/keptpicture.h"
 #include "tools/render/positionrender.h"
 #include "view/art/programart.h"
@@ -154,6 +155,16 @@ void BM_KeptTitleRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeptTitleRead)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The title the program carries, taken out as every start at ratio 1 and 2 takes it.
+void BM_BuiltInTitle(benchmark::State& state) {
+    const double resolution = ResolutionOf(state);
+    for (auto _ : state) {
+        const std::optional<QImage> title = BuiltInTitle(resolution);
+        benchmark::DoNotOptimize(title->constBits());
+    }
+}
+BENCHMARK(BM_BuiltInTitle)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_DieFrame(benchmark::State& state) {
     BenchBoard board;

@@ -115,6 +115,9 @@ void SpriteView::MoveToTop(SpriteLayer* layer) {
 }
 
 void SpriteView::SetScale(double scale) {
+    if (scale == scale_) {
+        return;
+    }
     scale_ = scale;
     update();
 }

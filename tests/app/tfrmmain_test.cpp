@@ -226,6 +226,42 @@ TEST_F(MainWindowTest, TheWindowStaysSquareBeforeAndDuringAGame) {
     }
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A size the window is then snapped square from is painted once: a second paint of the same
+// board for the snapped size would hold a drag of the window's corner for twice as long.
+TEST_F(MainWindowTest, ASnappedSizePaintsTheBoardOnce) {
+    PickColour(QPoint(100, 400));
+    ASSERT_TRUE(RunQueuedEvents());
+    // Wider than high, as a window dragged square by its corner is below its menu bar.
+    for (const QSize size : {QSize(800, 600), QSize(700, 640), QSize(600, 560)}) {
+        SCOPED_TRACE(size.width());
+        const int side = std::min(size.width(), size.height());
+        PaintCounter counter(window.Image());
+        window.resize(size.width(), size.height() + window.menuBar()->height());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return window.centralWidget()->size() == QSize(side, side) &&
+                       window.Image().size() == QSize(side, side) && counter.paints > 0;
+            },
+            60000));
+        ASSERT_TRUE(RunQueuedEvents());
+        EXPECT_EQ(counter.paints, 1);
+        EXPECT_EQ(window.Image().geometry(), QRect(0, 0, side, side));
+    }
+}
+
 // Too small a window would make the board's places too small to hit and hide menus behind "»".
 TEST_F(MainWindowTest, TheWindowKeepsTheBoardAndTheWholeMenuBarUsable) {
     window.resize(80, 80);

@@ -96,6 +96,12 @@ class OwnFolders {
 
     bool Made() const { return !root_.empty(); }
 
+    // Empties the cache folder, so that the next start finds nothing kept by an earlier one.
+    void ForgetCache() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_ / "cache", ignored);
+    }
+
     // Called in the child before it starts the program.
     void PointEnvironmentHere() const {
         const std::pair<const char*, const char*> folders[] = {
@@ -205,11 +211,13 @@ std::string LoadAverage() {
 }
 
 void PrintUsage() {
-    std::fputs("usage: pulograd-firstpaint [--runs N] [--bare PROGRAM] [PROGRAM [ARGUMENT...]]\n"
+    std::fputs("usage: pulograd-firstpaint [--runs N] [--first-start] [--bare PROGRAM]\n"
+               "                           [PROGRAM [ARGUMENT...]]\n"
                "Measures the time from the start of PROGRAM (the game beside this tool by\n"
                "default) to its first paint at the middle of the X screen of DISPLAY, in turn\n"
                "with a bare Qt window (pulograd-barewindow beside this tool by default), N runs\n"
-               "of each (12 by default).\n",
+               "of each (12 by default). With --first-start every start of PROGRAM finds an\n"
+               "empty cache folder, as the very first start does.\n",
                stderr);
 }
 
@@ -220,6 +228,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path here =
         std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
     int runs = 12;
+    bool firstStart = false;
     Program bare{"bare", {(here / "pulograd-barewindow").string()}, {}};
     Program game{"game", {(here.parent_path() / "app" / "pulograd").string()}, {}};
     int index = 1;
@@ -227,6 +236,8 @@ int main(int argc, char** argv) {
         const std::string argument = argv[index];
         if (argument == "--runs" && index + 1 < argc) {
             runs = std::atoi(argv[++index]);
+        } else if (argument == "--first-start") {
+            firstStart = true;
         } else if (argument == "--bare" && index + 1 < argc) {
             bare.command = {argv[++index]};
         } else if (argument == "--help" || argument.rfind("--", 0) == 0) {
@@ -257,6 +268,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int run = 1; run <= runs; ++run) {
         for (Program* program : {&bare, &game}) {
+            if (firstStart && program == &game) {
+                folders.ForgetCache();
+            }
             const std::optional<double> painted = MeasureOnce(centre, folders, program->command);
             if (!painted) {
                 ++failures;
