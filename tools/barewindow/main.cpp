@@ -7,8 +7,9 @@
 // pixels, and prints the longest time each held its event loop, the floor of what a window's size
 // change costs.
 
+#include "tools/probe/blockwatch.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -35,30 +36,6 @@ class BareWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(40, 120, 60)); }
-};
-
-// The longest gap between two turns of a timer due every millisecond, as pulograd-probe keeps it.
-class BlockWatch {
-  public:
-    BlockWatch() {
-        ticks_.setTimerType(Qt::PreciseTimer);
-        ticks_.setInterval(1);
-        QObject::connect(&ticks_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
-            clock_.restart();
-        });
-    }
-    void Start() {
-        longest_ = 0;
-        clock_.start();
-        ticks_.start();
-    }
-    double Longest() const { return longest_; }
-
-  private:
-    QTimer ticks_;
-    QElapsedTimer clock_;
-    double longest_ = 0;
 };
 
 class ResizeSteps {
@@ -106,7 +83,7 @@ class ResizeSteps {
     }
 
     QWidget& window_;
-    BlockWatch watch_;
+    pulograd::BlockWatch watch_;
     QTimer dragTimer_;
     int step_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "app/tfrmmain.h"
+#include "tools/probe/blockwatch.h"
 #include "view/tfrmsplash.h"
 
 #include <QElapsedTimer>
@@ -71,32 +72,6 @@ double ProcessorSeconds() {
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-// Watches the event loop: a timer due every millisecond that comes late shows how long the loop
-// was kept from it.
-class BlockWatch {
-  public:
-    BlockWatch() {
-        ticks_.setTimerType(Qt::PreciseTimer);
-        ticks_.setInterval(1);
-        QObject::connect(&ticks_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
-            clock_.restart();
-        });
-    }
-    void Start() {
-        longest_ = 0;
-        clock_.start();
-        ticks_.start();
-    }
-    // The longest gap between two rounds of the loop since the start, in milliseconds.
-    double Longest() const { return longest_; }
-
-  private:
-    QTimer ticks_;
-    QElapsedTimer clock_;
-    double longest_ = 0;
-};
 
 // The steps of the size measurement, each run when the one before has finished.
 class ResizeProbe {
@@ -166,7 +141,7 @@ class ResizeProbe {
     }
 
     pulograd::TfrmMain& window_;
-    BlockWatch watch_;
+    pulograd::BlockWatch watch_;
     QElapsedTimer lastChange_;
     QTimer dragTimer_;
     int step_ = 0;
