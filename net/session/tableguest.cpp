@@ -2,6 +2,7 @@
 
 #include "net/protocol/dicemessages.h"
 #include "net/protocol/gamereader.h"
+#include "net/protocol/seatkey.h"
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/thrownumber.h"
 #include "net/session/keptseatkey.h"
@@ -14,7 +15,9 @@
 
 namespace pulograd {
 
-TableGuest::TableGuest(TNetwork& session) : session_(session) {}
+TableGuest::TableGuest(TNetwork& session) : session_(session) {
+    silence_.OnSilent = [this] { ConnectionLost(); };
+}
 
 void TableGuest::Create(std::uint16_t port) {
     auto client = std::make_unique<TSimpleTCPClient>();
@@ -49,6 +52,7 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
     s.tableName_ = TNetwork::CleanName(tableName);
     s.playerName_ = TNetwork::CleanName(playerName);
     link_ = std::move(link);
+    silence_.Start();
     s.mode_ = 2;
     s.users_ = users;
     // Classic until the host tells other rules; an older host never does.
@@ -68,6 +72,7 @@ void TableGuest::SitDown(const QString& tableName, const QString& playerName,
 }
 
 void TableGuest::Close() {
+    silence_.Stop();
     if (link_) {
         link_->Close();
         link_.reset();
@@ -177,6 +182,9 @@ bool TableGuest::Handle(const QByteArray& bytes, const std::optional<UserTable>&
         s.game_.NetworkShowPosition(message.Position);
         positionShown_ = true;
         s.seatChangePending_ = false;
+        if (s.OnPositionShown) {
+            s.OnPositionShown();
+        }
         return true;
     }
     return true;
@@ -187,7 +195,11 @@ void TableGuest::Read(QByteArrayView bytes) {
     if (s.mode_ != 2) {
         return;
     }
+    // The beat, or the seat key that only a host that beats gives.
+    bool beats = false;
     for (StreamItem& item : stream_.Feed(bytes)) {
+        beats = beats || item.Message == AsBytes(AliveMessage).chopped(1) ||
+                item.Message.startsWith(AsBytes(SeatKeyPrefix));
         if (item.kind == StreamItem::Kind::UsersInfo) {
             s.incoming_.push_back({0, {}, item.Table});
             continue;
@@ -197,6 +209,7 @@ void TableGuest::Read(QByteArrayView bytes) {
         }
         s.incoming_.push_back({0, std::move(item.Message), std::nullopt});
     }
+    silence_.Heard(beats);
     if (stream_.Broken() || s.incoming_.size() > TNetwork::QueueLimit) {
         s.Break();
         return;

@@ -3,6 +3,7 @@
 #include "game/colours.h"
 #include "net/protocol/gamestream.h"
 #include "net/protocol/userrecord.h"
+#include "net/session/hostsilence.h"
 #include "net/session/tabledice.h"
 #include "net/sockets/tablelink.h"
 
@@ -52,11 +53,14 @@ class TableGuest {
     void ConnectionLost();
     // The host committed to the game's die and is yet to show its secret.
     bool AwaitsDiceSecret() const { return dice_.AwaitsSecret(); }
+    // The watch that ends the table when a host that beats falls silent.
+    HostSilence& Silence() { return silence_; }
 
   private:
     TNetwork& session_;
     std::unique_ptr<GuestLink> link_;
     GameStream stream_;
+    HostSilence silence_;
     bool moveSent_ = false;
     // A position was put on the board: the turn that follows plays on from it.
     bool positionShown_ = false;

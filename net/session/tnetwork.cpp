@@ -364,6 +364,10 @@ TableAlive& TNetwork::Alive() {
     return host_->Alive();
 }
 
+HostSilence& TNetwork::Silence() {
+    return guest_->Silence();
+}
+
 void TNetwork::SendNumberedMove(PlayerColour colour, std::int32_t number,
                                 std::int32_t throwNumber) {
     if (mode_ == 2) {

@@ -5,6 +5,7 @@
 #include "net/protocol/tablemessages.h"
 #include "net/protocol/userrecord.h"
 #include "net/session/hostdoor.h"
+#include "net/session/hostsilence.h"
 #include "net/session/movecountdown.h"
 #include "net/session/returningplayers.h"
 #include "net/session/tablealive.h"
@@ -85,6 +86,8 @@ class TNetwork : public NetworkTable {
     // The host refused a guest's move request for colour `colour` because it named throw
     // `throwNumber`, which is not the one now due.
     std::function<void(PlayerColour colour, std::int32_t throwNumber)> OnStaleMoveRefused;
+    // On a guest: the host's position was put on the board (a seat taken mid-game or back).
+    std::function<void()> OnPositionShown;
 
     // The seconds a person has for a move at this table. The host sets it (the program gives 30,
     // the table tool what it is told) and tells its guests in its user record; a guest reads it
@@ -98,6 +101,9 @@ class TNetwork : public NetworkTable {
     const QByteArray& SeatKey() const;
     // The host's beat on every guest's connection (see TableAlive); tests shorten or fire it.
     TableAlive& Alive();
+    // On a guest: the watch that ends the table when a host that beats falls silent (see
+    // HostSilence); tests give it their clock and run its checks.
+    HostSilence& Silence();
 
     const QString& TableName() const { return tableName_; }
     const QString& PlayerName() const { return playerName_; }

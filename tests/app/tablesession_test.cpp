@@ -7,21 +7,29 @@
 #include "players/computerplayer.h"
 #include "tests/app/quickwindow.h"
 #include "tests/net/loopback.h"
+#include "tests/net/silencingproxy.h"
+#include "tests/net/toolprocess.h"
 #include "tests/net/widgetinput.h"
 #include "tools/table/tabletrace.h"
 #include "view/tfrmgameover.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace pulograd::testing {
@@ -641,13 +649,16 @@ class TablePlayers {
     std::int32_t presses = 0;
     // The presses on each window's board, in the order the windows were given.
     std::map<const NetWindow*, std::int32_t> pressesOn;
+    // Whether a window whose seat must move may press now; always, unless set.
+    std::function<bool(NetWindow&)> MayPress;
 
   private:
     void PressAMovablePawn(NetWindow& window) {
         const Game& game = window.game();
         const TNetwork* session = window.Session();
         if (!session || session->Busy() || game.GameOver || !IsColour(game.HumanColour) ||
-            session->GameStatus() != game.HumanColour || session->PlayerStatus() != 1) {
+            session->GameStatus() != game.HumanColour || session->PlayerStatus() != 1 ||
+            (MayPress && !MayPress(window))) {
             return;
         }
         for (std::int32_t number = 1; number <= 4; ++number) {
@@ -793,6 +804,270 @@ TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressin
         WaitFor([&] { return host.Memo().endsWith(QStringLiteral("Мария става от масата.")); }));
     EXPECT_TRUE(guest.NetworkMenu()->isEnabled());
     EXPECT_NE(host.Session(), nullptr);
+}
+
+// What one window showed of whose turn it is while a table played: each status line seen, how
+// often, and how often the turn light stood by the die of the colour that line named. The status
+// line follows the table on a short timer, so it may lag a turn by a moment; while the window's
+// own table says the colour it names must move, the light must stand by that colour's die.
+struct TurnsSeen {
+    std::map<QString, std::int32_t> lines;
+    std::map<QString, std::int32_t> lightAgreed;
+    QStringList wrong;
+    std::int32_t lightAwayWhileDue = 0;
+};
+
+TEST(NetworkGameTest, TwoWindowsAndAToolGuestPlayAWholeGameAndEverySeatShowsWhoseTurnItIs) {
+    NetWindow host;
+    NetWindow guest;
+    host.Table().SetTablePort(0);
+    for (NetWindow* window : {&host, &guest}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    const QString hostName = QStringLiteral("Иван");
+    const QString guestName = QStringLiteral("Мария");
+    const QString toolName = QStringLiteral("Петър");
+    OpenTable(host, hostName, QStringLiteral("Вечерна"));
+    ASSERT_NE(host.Session(), nullptr);
+    const std::uint16_t port = host.Session()->ListeningPort();
+    guest.Table().SetTablePort(port);
+    JoinTable(guest, guestName);
+    ASSERT_NE(guest.Session(), nullptr);
+    // The tool's seat thinks a while over each move, so every window has time to show it.
+    ToolProcess tool(QStringLiteral(PULOGRAD_TABLE_TOOL),
+                     {"join", "--name", toolName, "--address", Loopback, "--port",
+                      QString::number(port), "--think", "100", "--trace"});
+    ASSERT_TRUE(WaitFor([&] {
+        return Find<QListWidget>(host.Chat(), "List").count() == 3 || tool.Ended();
+    })) << tool.Report();
+    TfrmChat& chat = host.Chat();
+    GiveColour(chat, hostName, "mi1");
+    GiveColour(chat, guestName, "mi2");
+    GiveColour(chat, toolName, "mi3");
+    ASSERT_TRUE(WaitFor([&] {
+        return guest.game().HumanColour == Yellow && tool.LineAfter("colour 3").has_value();
+    })) << tool.Report();
+    const std::map<QString, QString> holders{{QString::fromUtf8("Червен"), hostName},
+                                             {QString::fromUtf8("Жълт"), guestName},
+                                             {QString::fromUtf8("Зелен"), toolName}};
+    const std::map<QString, PlayerColour> colours{{QString::fromUtf8("Червен"), Red},
+                                                  {QString::fromUtf8("Жълт"), Yellow},
+                                                  {QString::fromUtf8("Зелен"), Green},
+                                                  {QString::fromUtf8("Син"), Blue}};
+
+    // Every millisecond or so each window's status line and turn light are read; a window's own
+    // seat waits to press until its "Мести!" was seen and a moment has passed (or two seconds).
+    const QRegularExpression waiting(QString::fromUtf8("^Чакаме (.+) \\((\\S+)\\): \\d+ с$"));
+    std::map<const NetWindow*, TurnsSeen> seen;
+    std::map<const NetWindow*, bool> promptSeen;
+    std::map<const NetWindow*, QElapsedTimer> dueSince;
+    std::int32_t samples = 0;
+    QStringList dieLines;
+    const auto lightBy = [](NetWindow& window, PlayerColour colour) {
+        const SpriteLayer* light = window.BoardView().TurnLightSprite();
+        const BoardPoint die = window.game().tools.Geometry.DieSpots[colour];
+        return light && (light->left + light->right) / 2 == die.x + 17 &&
+               (light->top + light->bottom) / 2 == die.y + 17;
+    };
+    QTimer sampler;
+    sampler.setInterval(1);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        ++samples;
+        for (NetWindow* window : {&host, &guest}) {
+            if (!window->Session() || window->game().GameOver) {
+                continue;
+            }
+            const QLabel& label = window->StatusLabel();
+            if (!label.isVisible() || label.text().isEmpty()) {
+                continue;
+            }
+            const QString text = label.text();
+            TurnsSeen& turns = seen[window];
+            const TNetwork& table = *window->Session();
+            const auto dueNow = [&](PlayerColour colour) {
+                return table.GameStatus() == colour && table.PlayerStatus() == 1;
+            };
+            const QRegularExpressionMatch match = waiting.match(text);
+            if (text.startsWith(QString::fromUtf8("Мести!"))) {
+                const PlayerColour own = window->game().HumanColour;
+                ++turns.lines[QString::fromUtf8("Мести!")];
+                turns.lightAgreed[QString::fromUtf8("Мести!")] += lightBy(*window, own);
+                turns.lightAwayWhileDue += dueNow(own) && !lightBy(*window, own);
+                promptSeen[window] = true;
+            } else if (match.hasMatch()) {
+                const auto holder = holders.find(match.captured(2));
+                const QString own = window == &host ? hostName : guestName;
+                if (holder == holders.end() || holder->second != match.captured(1) ||
+                    match.captured(1) == own) {
+                    turns.wrong.push_back(text);
+                    continue;
+                }
+                const QString line = match.captured(1) + QLatin1Char(' ') + match.captured(2);
+                const PlayerColour named = colours.at(match.captured(2));
+                ++turns.lines[line];
+                turns.lightAgreed[line] += lightBy(*window, named);
+                turns.lightAwayWhileDue += dueNow(named) && !lightBy(*window, named);
+            } else if (text != QString::fromUtf8("Пауза!")) {
+                turns.wrong.push_back(text);
+            }
+            if (samples % 200 == 0) {
+                const QString memo = window->Memo();
+                if (memo.contains(QStringLiteral("Send: ")) ||
+                    memo.contains(QStringLiteral("Proc: "))) {
+                    dieLines.push_back(memo.right(200));
+                }
+            }
+        }
+    });
+    TablePlayers players({&host, &guest});
+    players.MayPress = [&](NetWindow& window) {
+        if (!dueSince[&window].isValid()) {
+            dueSince[&window].start();
+        }
+        // A moment for the other window to show this seat's countdown too.
+        const qint64 waited = dueSince[&window].elapsed();
+        if ((!promptSeen[&window] || waited < 80) && waited < 2000) {
+            return false;
+        }
+        promptSeen[&window] = false;
+        dueSince[&window].invalidate();
+        return true;
+    };
+    sampler.start();
+    Answer(NewGameQuestion, QMessageBox::Yes);
+    Click(Find<QToolButton>(chat, "btNewGame"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return host.game().GameOver && guest.game().GameOver &&
+                   !QApplication::activeModalWidget() && !host.Session()->InUse() &&
+                   !guest.Session()->InUse() && !guest.Session()->Busy();
+        },
+        200s))
+        << tool.Report();
+    ASSERT_TRUE(WaitFor([&] { return tool.Ended(); }, 100s)) << tool.Report();
+    sampler.stop();
+    EXPECT_EQ(tool.Code(), 0) << tool.Report();
+    EXPECT_EQ(Board(guest.game()), Board(host.game()));
+    EXPECT_TRUE(tool.OutText().contains(QStringLiteral("\nend "))) << tool.Report();
+
+    // Each window showed its own prompt and the countdown of both other people, by name and
+    // colour, with the turn light by that colour's die; nothing else, and no die line in the chat.
+    const std::map<const NetWindow*, QStringList> expected{
+        {&host,
+         {QString::fromUtf8("Мести!"), guestName + QString::fromUtf8(" Жълт"),
+          toolName + QString::fromUtf8(" Зелен")}},
+        {&guest,
+         {QString::fromUtf8("Мести!"), hostName + QString::fromUtf8(" Червен"),
+          toolName + QString::fromUtf8(" Зелен")}}};
+    for (const auto& [window, lines] : expected) {
+        const TurnsSeen& turns = seen[window];
+        const char* which = window == &host ? "host" : "guest";
+        EXPECT_TRUE(turns.wrong.isEmpty())
+            << which << ": " << turns.wrong.join(" | ").toStdString();
+        EXPECT_EQ(turns.lightAwayWhileDue, 0) << which;
+        for (const QString& line : lines) {
+            const auto count = turns.lines.find(line);
+            EXPECT_TRUE(count != turns.lines.end() && count->second > 0)
+                << which << " never showed " << line.toStdString();
+            const auto agreed = turns.lightAgreed.find(line);
+            EXPECT_TRUE(agreed != turns.lightAgreed.end() && agreed->second > 0)
+                << which << "'s turn light never stood by " << line.toStdString();
+        }
+        std::cout << which << " window:";
+        for (const auto& [line, count] : turns.lines) {
+            std::cout << " [" << line.toStdString() << "] " << count << " times, light agreed "
+                      << turns.lightAgreed.at(line) << ";";
+        }
+        std::cout << " light elsewhere while due " << turns.lightAwayWhileDue << std::endl;
+    }
+    EXPECT_TRUE(dieLines.isEmpty()) << dieLines.join(" | ").toStdString();
+    for (NetWindow* window : {&host, &guest}) {
+        const QString memo = window->Memo();
+        EXPECT_FALSE(memo.contains(QStringLiteral("Send: ")) ||
+                     memo.contains(QStringLiteral("Proc: ")));
+    }
+}
+
+// The position a window's board shows, as a trace's "pos" line.
+QString ShownPosition(const Game& game) {
+    std::ostringstream line;
+    TableTrace(game, line).MoveSettled();
+    return QString::fromStdString(line.str()).trimmed();
+}
+
+QStringList ToolLines(const ToolProcess& tool, const QString& prefix) {
+    QStringList found;
+    for (const QString& line : tool.OutText().split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST(NetworkGameTest, AGuestWindowWhoseLinkDroppedIsBackInItsSeatWhenANewWindowSitsDown) {
+    constexpr int Repeats = 20;
+    std::vector<qint64> times;
+    for (int repeat = 0; repeat < Repeats; ++repeat) {
+        SCOPED_TRACE(repeat);
+        ToolProcess host(QStringLiteral(PULOGRAD_TABLE_TOOL),
+                         {"host", "--name", "host", "--table", "t", "--port", "0", "--colour", "1",
+                          "--give", QStringLiteral("Мария=2"), "--start-with", "2", "--seed",
+                          QString::number(40 + repeat), "--trace"});
+        std::optional<QByteArray> port;
+        ASSERT_TRUE(WaitFor([&] { return (port = host.LineAfter("port ")) || host.Ended(); }))
+            << host.Report();
+        ASSERT_TRUE(port) << host.Report();
+        SilencingProxy proxy(static_cast<std::uint16_t>(port->toUInt()), 300s);
+        const QString back = QStringLiteral("Мария се върна на масата.");
+        {
+            NetWindow first;
+            first.Table().SetTablePort(proxy.Port());
+            first.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+            JoinTable(first, QStringLiteral("Мария"));
+            ASSERT_NE(first.Session(), nullptr);
+            TablePlayers players({&first});
+            ASSERT_TRUE(WaitFor([&] {
+                return ToolLines(host, QStringLiteral("move 2 ")).size() >= 2 || host.Ended();
+            })) << host.Report();
+            ASSERT_FALSE(host.Ended()) << host.Report();
+            // The link goes silent both ways, then the window goes with its program; the host
+            // hears of neither.
+            ASSERT_EQ(proxy.SilenceAll(), 1u);
+        }
+        NetWindow second;
+        second.Table().SetTablePort(proxy.Port());
+        second.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+        QElapsedTimer sincePress;
+        sincePress.start();
+        JoinTable(second, QStringLiteral("Мария"));
+        ASSERT_NE(second.Session(), nullptr);
+        const auto seated = [&] {
+            return second.Session() && second.game().HumanColour == Yellow &&
+                   second.Memo().contains(back) &&
+                   ToolLines(host, QStringLiteral("pos ")).contains(ShownPosition(second.game()));
+        };
+        ASSERT_TRUE(WaitFor([&] { return seated() || host.Ended(); })) << host.Report();
+        ASSERT_TRUE(seated()) << host.Report();
+        times.push_back(sincePress.elapsed());
+        // It plays yellow on: a move of its own reaches the host, none made by the host's computer.
+        const qsizetype movesBefore = ToolLines(host, QStringLiteral("move 2 ")).size();
+        TablePlayers players({&second});
+        ASSERT_TRUE(WaitFor([&] {
+            return ToolLines(host, QStringLiteral("move 2 ")).size() > movesBefore || host.Ended();
+        })) << host.Report();
+        EXPECT_TRUE(ToolLines(host, QStringLiteral("deadline ")).isEmpty()) << host.Report();
+        EXPECT_EQ(host.OutText().count(back), 1) << host.Report();
+        host.Stop();
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << "a guest window back in its seat after a dropped link, from pressing \"Седни\", "
+                 "over "
+              << times.size() << " restarts: median " << times[times.size() / 2] << " ms, max "
+              << times.back() << " ms" << std::endl;
 }
 
 TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF12GoesOn) {

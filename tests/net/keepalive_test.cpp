@@ -7,10 +7,12 @@
 #include "net/sockets/simpletcpclient.h"
 #include "players/pawnchooser.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
@@ -179,6 +181,52 @@ TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveI
               1);
 }
 
+// Run only inside a namespace of its own: the same with the table's own timings throughout, the
+// keep-alive, the beat and the guest's watch on its host, so the times it prints are the ones a
+// table at home would see.
+TEST(VanishedPeerTest, InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides) {
+    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+        GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
+    }
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    SocketSeat host(std::make_unique<RecordingTableUi>(), KeepAlive{});
+    host.session->Create(1, 0);
+    ASSERT_EQ(host.session->NetworkMode(), 1);
+    host.session->SetMoveSeconds(600);
+    SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), KeepAlive{});
+    guest.session->Create(2, host.session->ListeningPort());
+    ASSERT_EQ(guest.session->NetworkMode(), 2);
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
+    host.session->ColourClick(2, Yellow);
+    host.session->NewGameClick();
+    ASSERT_TRUE(WaitFor(
+        [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
+    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    QElapsedTimer sinceDown;
+    sinceDown.start();
+    qint64 hostNoticed = -1;
+    qint64 guestNoticed = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (hostNoticed < 0 && host.session->Users().UserCount == 1) {
+                hostNoticed = sinceDown.elapsed();
+            }
+            if (guestNoticed < 0 && guest.ended) {
+                guestNoticed = sinceDown.elapsed();
+            }
+            return hostNoticed >= 0 && guestNoticed >= 0;
+        },
+        190s));
+    std::cout << "a dead link while a guest's move is due, with the table's own timings: the host "
+                 "noticed it after "
+              << hostNoticed << " ms, the guest after " << guestNoticed << " ms" << std::endl;
+    const std::vector<QString>& lines = host.ui->lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), QString::fromUtf8("guest става от масата.")),
+              1);
+    ASSERT_EQ(guest.ui->messages.size(), 1u);
+    EXPECT_EQ(guest.ui->messages.front(), QString::fromUtf8("Връзката с масата се разпадна!"));
+}
+
 // Runs the tests named by `filter` again inside a network namespace of their own; skips when the
 // machine gives none.
 void RunInANamespace(const QString& filter) {
@@ -214,6 +262,11 @@ void RunInANamespace(const QString& filter) {
 TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
     RunInANamespace(
         QStringLiteral("VanishedPeerTest.InANamespaceBothSidesEndAConnectionWhosePeerVanished"));
+}
+
+TEST(VanishedPeerTest, TheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides) {
+    RunInANamespace(QStringLiteral(
+        "VanishedPeerTest.InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides"));
 }
 
 TEST(VanishedPeerTest, AGuestWhoseLinkDiesWhileItsMoveIsDueIsNoticedByTheHostsBeat) {

@@ -352,6 +352,13 @@ int main(int argc, char** argv) {
         session->OnStaleMoveRefused = [](PlayerColour colour, std::int32_t throwNumber) {
             std::cout << "refused " << colour << ' ' << throwNumber << std::endl;
         };
+        // A seat that sits down mid-game, or back, tells the position it was shown.
+        if (options.trace) {
+            session->OnPositionShown = [&trace] {
+                std::cout << "shown ";
+                trace.MoveSettled();
+            };
+        }
         session->OnEnded = [&] {
             if (away) {
                 return;
@@ -459,8 +466,14 @@ int main(int argc, char** argv) {
 
     // The run ends with the game: a guest at once, a host once its guests have left.
     QElapsedTimer sinceEnd;
+    // The colour this seat plays, told whenever it changes.
+    PlayerColour toldColour = NoColour;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (options.trace && game.HumanColour != toldColour) {
+            toldColour = game.HumanColour;
+            std::cout << "colour " << toldColour << std::endl;
+        }
         if (options.leaveAfterMoves > 0 && !left && ownMoves >= options.leaveAfterMoves &&
             !session->InUse() && !session->Busy() && !game.GameOver) {
             left = true;
