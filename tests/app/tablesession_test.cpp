@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -74,6 +75,30 @@ void OpenTable(NetWindow& host, const QString& player, const QString& table) {
         Click(Find<QPushButton>(dialog, "btOk"));
     });
     host.MenuItem("miServer")->trigger();
+}
+
+// Shows the windows and opens a table on the host, on a port the system chose, where the guests
+// will sit down. Returns that port, or 0 when no table opened.
+std::uint16_t ShowAndOpenTable(NetWindow& host, std::initializer_list<NetWindow*> guests,
+                               const QString& player, const QString& table) {
+    host.Table().SetTablePort(0);
+    host.show();
+    for (NetWindow* guest : guests) {
+        guest->show();
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+    for (NetWindow* guest : guests) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(guest));
+    }
+    OpenTable(host, player, table);
+    if (!host.Session()) {
+        return 0;
+    }
+    const std::uint16_t port = host.Session()->ListeningPort();
+    for (NetWindow* guest : guests) {
+        guest->Table().SetTablePort(port);
+    }
+    return port;
 }
 
 // Sits the guest down at a table through the join-table dialog.
@@ -710,17 +735,9 @@ std::vector<std::int32_t> Board(const Game& game) {
 TEST(NetworkGameTest, AHostAndAGuestJoinChatGetColoursAndPlayAWholeGameByPressingPawns) {
     NetWindow host;
     NetWindow guest;
-    host.Table().SetTablePort(0);
-    for (NetWindow* window : {&host, &guest}) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
     const QString hostName = QStringLiteral("Иван");
     const QString guestName = QStringLiteral("Мария");
-
-    OpenTable(host, hostName, QStringLiteral("Вечерна"));
-    ASSERT_NE(host.Session(), nullptr);
-    guest.Table().SetTablePort(host.Session()->ListeningPort());
+    ASSERT_NE(ShowAndOpenTable(host, {&guest}, hostName, QStringLiteral("Вечерна")), 0);
     JoinTable(guest, guestName);
     ASSERT_NE(guest.Session(), nullptr);
     EXPECT_EQ(guest.Session()->NetworkMode(), 2);
@@ -820,18 +837,12 @@ struct TurnsSeen {
 TEST(NetworkGameTest, TwoWindowsAndAToolGuestPlayAWholeGameAndEverySeatShowsWhoseTurnItIs) {
     NetWindow host;
     NetWindow guest;
-    host.Table().SetTablePort(0);
-    for (NetWindow* window : {&host, &guest}) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
     const QString hostName = QStringLiteral("Иван");
     const QString guestName = QStringLiteral("Мария");
     const QString toolName = QStringLiteral("Петър");
-    OpenTable(host, hostName, QStringLiteral("Вечерна"));
-    ASSERT_NE(host.Session(), nullptr);
-    const std::uint16_t port = host.Session()->ListeningPort();
-    guest.Table().SetTablePort(port);
+    const std::uint16_t port =
+        ShowAndOpenTable(host, {&guest}, hostName, QStringLiteral("Вечерна"));
+    ASSERT_NE(port, 0);
     JoinTable(guest, guestName);
     ASSERT_NE(guest.Session(), nullptr);
     // The tool's seat thinks a while over each move, so every window has time to show it.
@@ -1073,14 +1084,7 @@ TEST(NetworkGameTest, AGuestWindowWhoseLinkDroppedIsBackInItsSeatWhenANewWindowS
 TEST(NetworkGameTest, TheHostsF12PausesEverySeatWhileTheTableWaitsForAGuestAndF12GoesOn) {
     NetWindow host;
     NetWindow guest;
-    host.Table().SetTablePort(0);
-    for (NetWindow* window : {&host, &guest}) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Маса"));
-    ASSERT_NE(host.Session(), nullptr);
-    guest.Table().SetTablePort(host.Session()->ListeningPort());
+    ASSERT_NE(ShowAndOpenTable(host, {&guest}, QStringLiteral("Иван"), QStringLiteral("Маса")), 0);
     JoinTable(guest, QStringLiteral("Мария"));
     ASSERT_NE(guest.Session(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));
@@ -1143,16 +1147,9 @@ TEST(NetworkGameTest, AGuestWindowThatSitsDownMidGameShowsThePositionAndPlaysThe
     NetWindow host;
     NetWindow guest;
     NetWindow late;
-    host.Table().SetTablePort(0);
-    for (NetWindow* window : {&host, &guest, &late}) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Вечерна"));
-    ASSERT_NE(host.Session(), nullptr);
-    const std::uint16_t port = host.Session()->ListeningPort();
-    guest.Table().SetTablePort(port);
-    late.Table().SetTablePort(port);
+    ASSERT_NE(
+        ShowAndOpenTable(host, {&guest, &late}, QStringLiteral("Иван"), QStringLiteral("Вечерна")),
+        0);
     JoinTable(guest, QStringLiteral("Мария"));
     ASSERT_NE(guest.Session(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));
@@ -1217,14 +1214,8 @@ TEST(NetworkGameTest, AGuestWindowThatSitsDownMidGameShowsThePositionAndPlaysThe
 TEST(NetworkGameTest, AGameOverPictureLeftOpenGoesWhenTheHostStartsANewGameAndHoldsUpNothing) {
     NetWindow host;
     NetWindow guest;
-    host.Table().SetTablePort(0);
-    for (NetWindow* window : {&host, &guest}) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    OpenTable(host, QStringLiteral("Иван"), QStringLiteral("Вечерна"));
-    ASSERT_NE(host.Session(), nullptr);
-    guest.Table().SetTablePort(host.Session()->ListeningPort());
+    ASSERT_NE(ShowAndOpenTable(host, {&guest}, QStringLiteral("Иван"), QStringLiteral("Вечерна")),
+              0);
     JoinTable(guest, QStringLiteral("Мария"));
     ASSERT_NE(guest.Session(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Find<QListWidget>(host.Chat(), "List").count() == 2; }));

@@ -1,3 +1,4 @@
+#include "innamespace.h"
 #include "loopback.h"
 #include "memorytable.h"
 #include "net/session/tablejoin.h"
@@ -8,8 +9,6 @@
 #include "players/pawnchooser.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -19,13 +18,12 @@
 namespace pulograd {
 namespace {
 
+using testing::InOwnNamespace;
 using testing::RecordingTableUi;
+using testing::RunInOwnNamespaces;
+using testing::RunToEnd;
 using testing::WaitFor;
 using namespace std::chrono_literals;
-
-// The namespace test runs this program again inside a network namespace of its own, with this
-// variable set, so that taking its loopback down drops only its own packets.
-constexpr const char* InNamespaceVariable = "PULOGRAD_TEST_IN_NETWORK_NAMESPACE";
 
 std::int32_t Option(int socket, int level, int name) {
     int value = -1;
@@ -112,23 +110,13 @@ class JoiningUi : public RecordingTableUi {
     std::uint16_t port_;
 };
 
-// Runs a short command to its end; whether it succeeded. What it writes goes straight to this
-// test's own output, so no pipe can fill.
-bool RunCommand(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 // Run only inside a namespace of its own (see below): the loopback goes down under a table in
 // the middle of a game, so neither side hears anything more, nor a close.
 TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
-    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+    if (!InOwnNamespace()) {
         GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
     }
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
     const KeepAlive quick{1, 1, 2, 3000};
     SocketSeat host(std::make_unique<RecordingTableUi>(), quick);
     host.session->Create(1, 0);
@@ -141,7 +129,7 @@ TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
     host.session->NewGameClick();
     ASSERT_TRUE(WaitFor([&] { return guest.session->GameStatus() > 0; }));
 
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
     ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 1 && guest.ended; }));
     const std::vector<QString>& lines = host.ui->lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), QString::fromUtf8("guest става от масата.")),
@@ -154,10 +142,10 @@ TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
 // and the system would probe a quiet connection only after ten minutes. The host's beat leaves
 // data unacknowledged, so the limit for that ends the connection.
 TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveIsDue) {
-    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+    if (!InOwnNamespace()) {
         GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
     }
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
     const KeepAlive quietProbes{600, 600, 1, 3000};
     SocketSeat host(std::make_unique<RecordingTableUi>(), quietProbes);
     host.session->Create(1, 0);
@@ -174,7 +162,7 @@ TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveI
     // The guest never moves: the table waits for yellow.
     ASSERT_TRUE(WaitFor(
         [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
     ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 1; }, 200s));
     const std::vector<QString>& lines = host.ui->lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), QString::fromUtf8("guest става от масата.")),
@@ -185,10 +173,10 @@ TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveI
 // keep-alive, the beat and the guest's watch on its host, so the times it prints are the ones a
 // table at home would see.
 TEST(VanishedPeerTest, InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides) {
-    if (qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
+    if (!InOwnNamespace()) {
         GTEST_SKIP() << "runs inside a network namespace of its own, started by the test below";
     }
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "up"}));
     SocketSeat host(std::make_unique<RecordingTableUi>(), KeepAlive{});
     host.session->Create(1, 0);
     ASSERT_EQ(host.session->NetworkMode(), 1);
@@ -201,7 +189,7 @@ TEST(VanishedPeerTest, InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDu
     host.session->NewGameClick();
     ASSERT_TRUE(WaitFor(
         [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
-    ASSERT_TRUE(RunCommand(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
+    ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
     QElapsedTimer sinceDown;
     sinceDown.start();
     qint64 hostNoticed = -1;
@@ -227,50 +215,18 @@ TEST(VanishedPeerTest, InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDu
     EXPECT_EQ(guest.ui->messages.front(), QString::fromUtf8("Връзката с масата се разпадна!"));
 }
 
-// Runs the tests named by `filter` again inside a network namespace of their own; skips when the
-// machine gives none.
-void RunInANamespace(const QString& filter) {
-    if (!qEnvironmentVariableIsEmpty(InNamespaceVariable)) {
-        GTEST_SKIP() << "already inside the namespace";
-    }
-    if (!RunCommand(QStringLiteral("unshare"), {"-rn", "ip", "link", "set", "lo", "up"})) {
-        GTEST_SKIP() << "this machine gives no network namespace of its own to this user, or "
-                        "has no ip command to drive its loopback";
-    }
-    QProcess inner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(InNamespaceVariable), QStringLiteral("1"));
-    inner.setProcessEnvironment(environment);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray output;
-    QObject::connect(&inner, &QProcess::readyReadStandardOutput,
-                     [&] { output += inner.readAllStandardOutput(); });
-    inner.start(QStringLiteral("unshare"), {"-rn", QCoreApplication::applicationFilePath(),
-                                            QStringLiteral("--gtest_filter=") + filter});
-    const bool finished = WaitFor([&] { return inner.state() == QProcess::NotRunning; }, 200s);
-    if (!finished) {
-        inner.kill();
-        inner.waitForFinished(30000);
-    }
-    output += inner.readAllStandardOutput();
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
 TEST(VanishedPeerTest, ATableWhosePacketsAreDroppedEndsOnBothSides) {
-    RunInANamespace(
+    RunInOwnNamespaces(
         QStringLiteral("VanishedPeerTest.InANamespaceBothSidesEndAConnectionWhosePeerVanished"));
 }
 
 TEST(VanishedPeerTest, TheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides) {
-    RunInANamespace(QStringLiteral(
+    RunInOwnNamespaces(QStringLiteral(
         "VanishedPeerTest.InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDueOnBothSides"));
 }
 
 TEST(VanishedPeerTest, AGuestWhoseLinkDiesWhileItsMoveIsDueIsNoticedByTheHostsBeat) {
-    RunInANamespace(QStringLiteral(
+    RunInOwnNamespaces(QStringLiteral(
         "VanishedPeerTest.InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveIsDue"));
 }
 
