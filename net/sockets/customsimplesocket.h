@@ -42,9 +42,10 @@ using TSimpleTCPClientIOEvent =
 using TSimpleTCPErrorEvent = std::function<void(TCustomSimpleSocket* Sender, std::int32_t Socket,
                                                 std::int32_t ErrorCode, const QString& ErrorMsg)>;
 
-// What the TCP server and client share: a non-blocking IPv4 or IPv6 socket whose events arrive one at a
-// time on the user-interface thread's event loop, the send and receive calls, and error reports
-// with WinSock numbers and texts. The owner (a QObject parent) releases the component with itself.
+// What the TCP server and client share: a non-blocking IPv4 or IPv6 socket whose events arrive one
+// at a time on the user-interface thread's event loop, the send and receive calls, and error
+// reports with WinSock numbers and texts. The owner (a QObject parent) releases the component with
+// itself.
 class TCustomSimpleSocket : public QObject {
   public:
     explicit TCustomSimpleSocket(QObject* owner);
