@@ -110,6 +110,15 @@ class JoiningUi : public RecordingTableUi {
     std::uint16_t port_;
 };
 
+// Sits `guest` down at the table `host` opened, gives it yellow and starts a game.
+void SitDownWithYellowAndStart(SocketSeat& host, SocketSeat& guest) {
+    guest.session->Create(2, host.session->ListeningPort());
+    ASSERT_EQ(guest.session->NetworkMode(), 2);
+    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
+    host.session->ColourClick(2, Yellow);
+    host.session->NewGameClick();
+}
+
 // Run only inside a namespace of its own (see below): the loopback goes down under a table in
 // the middle of a game, so neither side hears anything more, nor a close.
 TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
@@ -122,11 +131,7 @@ TEST(VanishedPeerTest, InANamespaceBothSidesEndAConnectionWhosePeerVanished) {
     host.session->Create(1, 0);
     ASSERT_EQ(host.session->NetworkMode(), 1);
     SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), quick);
-    guest.session->Create(2, host.session->ListeningPort());
-    ASSERT_EQ(guest.session->NetworkMode(), 2);
-    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
-    host.session->ColourClick(2, Yellow);
-    host.session->NewGameClick();
+    ASSERT_NO_FATAL_FAILURE(SitDownWithYellowAndStart(host, guest));
     ASSERT_TRUE(WaitFor([&] { return guest.session->GameStatus() > 0; }));
 
     ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "down"}));
@@ -154,11 +159,7 @@ TEST(VanishedPeerTest, InANamespaceTheHostNoticesAGuestThatVanishedWhileItsMoveI
     // Nor does the host's computer move for the guest meanwhile, which would send data too.
     host.session->SetMoveSeconds(600);
     SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), quietProbes);
-    guest.session->Create(2, host.session->ListeningPort());
-    ASSERT_EQ(guest.session->NetworkMode(), 2);
-    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
-    host.session->ColourClick(2, Yellow);
-    host.session->NewGameClick();
+    ASSERT_NO_FATAL_FAILURE(SitDownWithYellowAndStart(host, guest));
     // The guest never moves: the table waits for yellow.
     ASSERT_TRUE(WaitFor(
         [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
@@ -182,11 +183,7 @@ TEST(VanishedPeerTest, InANamespaceTheTablesOwnTimingsEndADeadLinkWhileAMoveIsDu
     ASSERT_EQ(host.session->NetworkMode(), 1);
     host.session->SetMoveSeconds(600);
     SocketSeat guest(std::make_unique<JoiningUi>(host.session->ListeningPort()), KeepAlive{});
-    guest.session->Create(2, host.session->ListeningPort());
-    ASSERT_EQ(guest.session->NetworkMode(), 2);
-    ASSERT_TRUE(WaitFor([&] { return host.session->Users().UserCount == 2; }));
-    host.session->ColourClick(2, Yellow);
-    host.session->NewGameClick();
+    ASSERT_NO_FATAL_FAILURE(SitDownWithYellowAndStart(host, guest));
     ASSERT_TRUE(WaitFor(
         [&] { return host.session->GameStatus() == Yellow && host.session->PlayerStatus() == 1; }));
     ASSERT_TRUE(RunToEnd(QStringLiteral("ip"), {"link", "set", "lo", "down"}));

@@ -304,4 +304,19 @@ bool PlayUntil(MemoryTable& table, const std::vector<Seat*>& players, Done done)
     });
 }
 
+// Plays, the table's clock moving on whenever nothing is on the way, until `colour` must move
+// and the host is free to take the move; whether it came to that.
+inline bool UntilItMustMove(MemoryTable& table, PlayerColour colour) {
+    for (int i = 0; i < 1000; ++i) {
+        if (table.host.session.GameStatus() == colour && table.host.session.PlayerStatus() == 1 &&
+            !table.host.session.Busy()) {
+            return true;
+        }
+        if (!table.Pump()) {
+            table.Advance(100);
+        }
+    }
+    return false;
+}
+
 } // namespace pulograd::testing

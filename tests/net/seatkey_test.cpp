@@ -10,20 +10,7 @@ namespace pulograd {
 namespace {
 
 using testing::MemoryTable;
-
-// Plays until `colour` must move; whether it came to that.
-bool UntilItMustMove(MemoryTable& table, PlayerColour colour) {
-    for (int i = 0; i < 1000; ++i) {
-        if (table.host.session.GameStatus() == colour && table.host.session.PlayerStatus() == 1 &&
-            !table.host.session.Busy()) {
-            return true;
-        }
-        if (!table.Pump()) {
-            table.Advance(100);
-        }
-    }
-    return false;
-}
+using testing::UntilItMustMove;
 
 std::size_t Count(const std::vector<QString>& lines, const QString& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));

@@ -10,6 +10,7 @@ namespace pulograd {
 namespace {
 
 using testing::MemoryTable;
+using testing::UntilItMustMove;
 
 TEST(ThrowNumberTest, MoveRequestsAndThrowNumbersReadWithinTheirBounds) {
     struct Case {
@@ -49,20 +50,6 @@ TEST(ThrowNumberTest, MoveRequestsAndThrowNumbersReadWithinTheirBounds) {
     EXPECT_EQ(WriteNumberedMove(Red, 4, 12), "MOVE+1+4+12;");
     EXPECT_EQ(WriteThrowNumber(9), "THROW+9;");
     EXPECT_EQ(NextThrowNumber(LastThrowNumber), FirstThrowNumber);
-}
-
-// Plays until `colour`, which a guest holds, must move; whether it came to that.
-bool UntilItMustMove(MemoryTable& table, PlayerColour colour) {
-    for (int i = 0; i < 1000; ++i) {
-        if (table.host.session.GameStatus() == colour && table.host.session.PlayerStatus() == 1 &&
-            !table.host.session.Busy()) {
-            return true;
-        }
-        if (!table.Pump()) {
-            table.Advance(100);
-        }
-    }
-    return false;
 }
 
 // A table where the first guest holds red and red must move.

@@ -332,7 +332,7 @@ TEST(TNetworkTest, AtMostTenConnectionsWaitToJoinAndAJoinOrALossMakesRoom) {
 
 // Plays until `colour`, which a guest holds, must move and every other colour is the host's
 // computer's; whether it came to that.
-bool UntilItMustMove(MemoryTable& table, PlayerColour colour) {
+bool UntilDueThoughTheHostIsBusy(MemoryTable& table, PlayerColour colour) {
     for (int i = 0; i < 1000; ++i) {
         if (table.host.session.GameStatus() == colour && table.host.session.PlayerStatus() == 1) {
             return true;
@@ -352,7 +352,7 @@ TEST(TNetworkTest, AGuestHasAtMostSixtyFourMoveRequestsWaitingWhileTheHostIsBusy
         table.Join(QStringLiteral("second"));
         table.host.session.ColourClick(2, Red);
         table.host.session.NewGameClick();
-        ASSERT_TRUE(UntilItMustMove(table, Red));
+        ASSERT_TRUE(UntilDueThoughTheHostIsBusy(table, Red));
         const auto pawns = table.host.game.tools.Pawns;
         const std::int32_t pick =
             ChooseComputerPawn(table.host.game.tools, Red, table.host.game.DieValue);
